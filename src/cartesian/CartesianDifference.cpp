@@ -453,17 +453,30 @@ void ReadTreatmentFiles(const TreatmentInputParts& parts, const std::vector<std:
         stop);
 }
 
+namespace {
+
+// The second pass over the same bytes, from the first: both read the same values in the same
+// order, the second stopping after B where the first reads one more. So it holds the first
+// pass's values up to B (the marker with them when it came before B), summed afresh in order as
+// the second pass sums them.
+FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
+    FileValues::Pass p;
+    p.Read = std::min(first.Read, b);
+    p.Marker = first.Marker && first.Read < b;
+    p.Values.assign(first.Values.begin(), first.Values.begin() + p.Read + (p.Marker ? 1 : 0));
+    for (std::int32_t k = 0; k < p.Read; ++k) p.Sum += p.Values[static_cast<std::size_t>(k)];
+    return p;
+}
+
+}  // namespace
+
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop) {
     FileValues v;
     v.Transformation = transformation;
-    {
-        InputFields in = InputFields::Open(path);
-        const Header h = ReadHeader(in);
-        v.First = ReadPass(in, h.BootstrapNumber, transformation, stop, true);
-    }
     InputFields in = InputFields::Open(path);
     const Header h = ReadHeader(in);
-    v.Second = ReadPass(in, h.BootstrapNumber, transformation, stop, false);
+    v.First = ReadPass(in, h.BootstrapNumber, transformation, stop, true);
+    v.Second = SecondPassOf(v.First, h.BootstrapNumber);
     return v;
 }
 

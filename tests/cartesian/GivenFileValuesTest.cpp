@@ -2,6 +2,8 @@
 // each parse a share of a test's files) are read from those values exactly as from the files.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "cartesian/CartesianDifference.h"
 #include "cartesian/CartesianTest.h"
 #include "shell/base/Clock.h"
@@ -37,11 +39,15 @@ TEST(GivenFileValues, FilesReadFromGivenValuesWriteWhatTheFilesWrite) {
         const char* label;
         int b;
         std::vector<std::string> values;  // of the first treatment; the others are shifted
+        std::int32_t secondRead;          // what the second pass takes: values, and the marker
+        bool secondMarker;
     };
     const Case cases[] = {
-        {"B values", 6, {"0.21", "0.22", "0.2", "0.25", "0.23", "0.24"}},
-        {"closed early by the marker", 8, {"0.21", "0.22", "0.2", "0.25", "0.23", "-1"}},
-        {"one value past B", 5, {"0.21", "0.22", "0.2", "0.25", "0.23", "0.3"}},
+        {"B values", 6, {"0.21", "0.22", "0.2", "0.25", "0.23", "0.24"}, 6, false},
+        {"closed early by the marker", 8, {"0.21", "0.22", "0.2", "0.25", "0.23", "-1"}, 5, true},
+        {"one value past B", 5, {"0.21", "0.22", "0.2", "0.25", "0.23", "0.3"}, 5, false},
+        {"values past B", 4, {"0.21", "0.22", "0.2", "0.25", "0.23", "0.3"}, 4, false},
+        {"the marker just past B", 5, {"0.21", "0.22", "0.2", "0.25", "0.23", "-1"}, 5, false},
     };
     for (const Case& c : cases)
         for (const Transformation transform : {Transformation::None, Transformation::Arcsine}) {
@@ -59,8 +65,17 @@ TEST(GivenFileValues, FilesReadFromGivenValuesWriteWhatTheFilesWrite) {
             }
             const std::vector<std::string> expected = Written(files, transform);
             ASSERT_EQ(expected.size(), 3u);
-            for (const std::string& f : files)
-                GiveFileValues(f, ReadFileValues(f, static_cast<int>(transform), nullptr));
+            for (const std::string& f : files) {
+                FileValues v = ReadFileValues(f, static_cast<int>(transform), nullptr);
+                const FileValues::Pass& second = v.Second;
+                EXPECT_EQ(second.Read, c.secondRead);
+                EXPECT_EQ(second.Marker, c.secondMarker);
+                ASSERT_EQ(second.Values.size(),
+                          static_cast<std::size_t>(second.Read) + (second.Marker ? 1 : 0));
+                EXPECT_EQ(second.Sum, std::accumulate(second.Values.begin(),
+                                                      second.Values.begin() + second.Read, 0.0));
+                GiveFileValues(f, std::move(v));
+            }
             // Other values in the files now (the marker where it was): the given ones are those
             // taken.
             std::vector<std::string> other = c.values;
