@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,7 @@ std::int64_t TreatmentsHeld(const std::vector<std::string>& paths, TableShelf& t
     return held;
 }
 
-struct Header {
-    std::string Name;
-    std::int32_t SampleSize = 0;
-    std::int32_t BootstrapNumber = 0;
-    std::string Parameter;
-    double OriginalMean = 0;
-};
+using Header = TreatmentFileHeader;
 
 Header ReadHeader(InputFields& in) {
     Header h;
@@ -203,6 +198,13 @@ const FileValues* GivenFor(const std::string& path, int transformation) {
     return it != given.end() && it->second.Transformation == transformation ? &it->second : nullptr;
 }
 
+// The file's header: given, or read from the file, opened into `in` for its values.
+Header HeaderOf(const FileValues* given, const std::string& path, std::optional<InputFields>& in) {
+    if (given) return given->Header;
+    in.emplace(InputFields::Open(path));
+    return ReadHeader(*in);
+}
+
 // One pass's values: given, or read from `in` by `read`.
 template <class Read>
 FileValues::Pass PassOf(const FileValues* given, FileValues::Pass FileValues::*pass, Read read) {
@@ -214,15 +216,16 @@ FileValues::Pass PassOf(const FileValues* given, FileValues::Pass FileValues::*p
 void ReadForOrdering(Treatments& state, const std::string& path, std::int16_t t, int transformation,
                      const StopToken* stop) {
     state.EnteredFile(t) = path;
-    InputFields in = InputFields::Open(state.EnteredFile(t));
-    const Header h = ReadHeader(in);
+    const FileValues* given = GivenFor(path, transformation);
+    std::optional<InputFields> in;
+    const Header h = HeaderOf(given, state.EnteredFile(t), in);
     StoreHeader(state, t, h);
     state.BootstrapNumberReal(t) = h.BootstrapNumber;
     state.CurrentParameterName = h.Parameter;
 
     const std::int32_t b = h.BootstrapNumber;
-    const FileValues::Pass p = PassOf(GivenFor(path, transformation), &FileValues::First,
-                                      [&] { return ReadPass(in, b, transformation, stop, true); });
+    const FileValues::Pass p = PassOf(given, &FileValues::First,
+                                      [&] { return ReadPass(*in, b, transformation, stop, true); });
     KeepValues(state, t, p.Values, p.Read);
     if (p.Read < b) {
         // A list closed early by the marker counts what it holds, so no position beyond it
@@ -315,14 +318,14 @@ void PlaceTableTreatment(Treatments& state, std::int16_t l, TableTreatment& tt) 
 void ReadIntoPosition(Treatments& state, std::int16_t l, int transformation,
                       const StopToken* stop) {
     state.TreatmentFile(l) = state.EnteredFile(state.EntryNumber(l));
-    InputFields in = InputFields::Open(state.TreatmentFile(l));
-    const Header h = ReadHeader(in);
+    const FileValues* given = GivenFor(state.TreatmentFile(l), transformation);
+    std::optional<InputFields> in;
+    const Header h = HeaderOf(given, state.TreatmentFile(l), in);
     StoreHeader(state, l, h);
 
     const std::int32_t b = h.BootstrapNumber;
-    const FileValues::Pass p =
-        PassOf(GivenFor(state.TreatmentFile(l), transformation), &FileValues::Second,
-               [&] { return ReadPass(in, b, transformation, stop, false); });
+    const FileValues::Pass p = PassOf(
+        given, &FileValues::Second, [&] { return ReadPass(*in, b, transformation, stop, false); });
     KeepValues(state, l, p.Values, p.Read);
     if (p.Read < b) state.BootstrapNumber(l) = p.Read;
     // The count travels with the treatment through the ordering; a file changed between
@@ -453,12 +456,9 @@ void ReadTreatmentFiles(const TreatmentInputParts& parts, const std::vector<std:
         stop);
 }
 
-namespace {
-
-// The second pass over the same bytes, from the first: both read the same values in the same
-// order, the second stopping after B where the first reads one more. So it holds the first
-// pass's values up to B (the marker with them when it came before B), summed afresh in order as
-// the second pass sums them.
+// Both passes read the same values in the same order, the second stopping after B where the
+// first reads one more. So the second holds the first pass's values up to B (the marker with
+// them when it came before B), summed afresh in order as the second pass sums them.
 FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
     FileValues::Pass p;
     p.Read = std::min(first.Read, b);
@@ -468,15 +468,13 @@ FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
     return p;
 }
 
-}  // namespace
-
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop) {
     FileValues v;
     v.Transformation = transformation;
     InputFields in = InputFields::Open(path);
-    const Header h = ReadHeader(in);
-    v.First = ReadPass(in, h.BootstrapNumber, transformation, stop, true);
-    v.Second = SecondPassOf(v.First, h.BootstrapNumber);
+    v.Header = ReadHeader(in);
+    v.First = ReadPass(in, v.Header.BootstrapNumber, transformation, stop, true);
+    v.Second = SecondPassOf(v.First, v.Header.BootstrapNumber);
     return v;
 }
 

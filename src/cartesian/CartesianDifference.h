@@ -66,8 +66,18 @@ void ReadTreatmentFiles(const TreatmentInputParts& parts, const std::vector<std:
                         int transformation, const std::function<void(const std::string&)>& note,
                         const StopToken* stop);
 
-// A treatment file's values as each of treatment input's two passes takes them (transformed;
-// the -1 marker last where the pass met it), with the first pass's sum for the order.
+// The fields before a treatment file's values.
+struct TreatmentFileHeader {
+    std::string Name;
+    std::int32_t SampleSize = 0;
+    std::int32_t BootstrapNumber = 0;
+    std::string Parameter;
+    double OriginalMean = 0;
+};
+
+// A treatment file's header, and its values as each of treatment input's two passes takes them
+// (transformed; the -1 marker last where the pass met it), with the first pass's sum for the
+// order.
 struct FileValues {
     struct Pass {
         std::vector<double> Values;
@@ -76,15 +86,21 @@ struct FileValues {
         double Sum = 0;  // for the first pass's sorting mean
     };
     int Transformation = 0;
+    TreatmentFileHeader Header;
     Pass First, Second;
 };
 
 // Both passes over the treatment file at `path`, refusing what treatment input refuses in it.
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop);
 
-// The passes of the file at `path` read by another instance of the core from the same bytes
-// (the browser page's workers each read some of a test's files): treatment input then takes
-// them instead of parsing the file's values again. Kept until ForgetGivenFileValues.
+// The second pass over a file whose header gives B = `b`, from its first: the same values read
+// again, up to B. What ReadFileValues leaves in Second.
+FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b);
+
+// The header and passes of the file at `path` read by another instance of the core from the
+// same bytes (the browser page's workers each read some of a test's files): treatment input
+// then takes them instead of reading the file, which need not stand here. Kept until
+// ForgetGivenFileValues.
 void GiveFileValues(const std::string& path, FileValues values);
 void ForgetGivenFileValues();
 

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "cartesian/CartesianDifference.h"
 #include "cartesian/ExactPairShare.h"
 #include "cartesian/PairComparisons.h"
+#include "cartesian/PairsAhead.h"
 #include "cartesian/TreatmentTable.h"
 #include "report/DifferenceHistogram.h"
 #include "report/PrintMultiCIofDifference.h"
@@ -139,6 +143,9 @@ struct SplitTest::Run {
     Random& random;
     std::filesystem::path folder;
     TestEvents quiet;
+    // The exact pairs and their sorted treatments, kept from share to share.
+    std::optional<std::vector<std::pair<std::int16_t, std::int16_t>>> exact;
+    std::unique_ptr<PairsAhead> shareAhead;
 };
 
 namespace {
@@ -262,17 +269,32 @@ SplitTest::SplitTest(const CartesianRequest& request, const RunControl& control)
 
 SplitTest::~SplitTest() = default;
 
+int SplitTest::ExactPairCount() {
+    return Guarded(m_own, {}, [&] {
+        Run& run = *m_run;
+        if (!run.exact) {
+            AnalysisState& s = run.state;
+            run.exact = ExactPairsOfLoaded(s, s, s);
+        }
+        return static_cast<int>(run.exact->size());
+    });
+}
+
 void SplitTest::ComputeShare(ExactPairShare& share, const RunControl& control) {
+    ExactPairCount();
     Guarded(m_own, control, [&] {
         TestSeams seams = m_run->Seams(control);
         AnalysisState& s = m_run->state;
-        ComputeShareOfLoaded(s, s, s, seams, share);
+        if (!m_run->shareAhead) m_run->shareAhead = std::make_unique<PairsAhead>();
+        ComputeShareOfLoaded(s, s, seams, *m_run->exact, *m_run->shareAhead, share);
         return 0;
     });
 }
 
 CartesianResult SplitTest::Finish(const std::vector<ExactPairOutcome>& given,
                                   const RunControl& control) {
+    // The shares' sorted treatments are not needed past here.
+    m_run->shareAhead.reset();
     return Guarded(m_own, control, [&] { return m_run->Finish(&given, control); });
 }
 

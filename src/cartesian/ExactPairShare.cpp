@@ -9,25 +9,33 @@
 
 namespace vortel {
 
-void ComputeShareOfLoaded(Treatments& s, PairScratch& work, TestResults& results, TestSeams& seams,
-                          ExactPairShare& share) {
+std::vector<std::pair<std::int16_t, std::int16_t>> ExactPairsOfLoaded(Treatments& s,
+                                                                      PairScratch& work,
+                                                                      TestResults& results) {
+    CheckTreatmentsFitTest(s);
+    SummariseTreatments(s, work, results);
+    std::vector<std::pair<std::int16_t, std::int16_t>> exact;
+    const std::int16_t n = s.TreatmentCount;
+    for (std::int16_t i = 1; i < n; ++i)
+        for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j)
+            if (PastTheLists(CartesianCount(s, i, j))) exact.emplace_back(i, j);
+    return exact;
+}
+
+void ComputeShareOfLoaded(const Treatments& s, PairScratch& work, TestSeams& seams,
+                          const std::vector<std::pair<std::int16_t, std::int16_t>>& exact,
+                          PairsAhead& ahead, ExactPairShare& share) {
     if (share.Shares < 1 || share.Share < 0 || share.Share >= share.Shares)
         throw RunStopped("A share of the exact pairs is numbered 0 to " +
                          std::to_string(share.Shares - 1) + ", not " + std::to_string(share.Share) +
                          ".");
-    CheckTreatmentsFitTest(s);
-    SummariseTreatments(s, work, results);
-    const std::int16_t n = s.TreatmentCount;
     std::vector<std::pair<std::int16_t, std::int16_t>> mine;
-    int k = 0;
-    for (std::int16_t i = 1; i < n; ++i)
-        for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j)
-            if (PastTheLists(CartesianCount(s, i, j)) && k++ % share.Shares == share.Share)
-                mine.emplace_back(i, j);
+    for (std::size_t k = 0; k < exact.size(); ++k)
+        if (static_cast<int>(k % static_cast<std::size_t>(share.Shares)) == share.Share)
+            mine.push_back(exact[k]);
     share.Computed.clear();
     seams.events.Began("", static_cast<int>(mine.size()));
     // One pair after another: the instances are the parallelism.
-    PairsAhead ahead;
     for (const auto& [i, j] : mine) {
         StopIfRequested(seams.stop);
         seams.events.PairStarted(i, j, PairPhase::Differences);

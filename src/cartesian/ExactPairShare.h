@@ -7,7 +7,9 @@
 // whose sort hands its state from pair to pair, stay with the instance that finishes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cartesian/CartesianTest.h"
@@ -17,6 +19,7 @@
 
 namespace vortel {
 
+class PairsAhead;
 struct PairScratch;
 struct TestResults;
 struct TestSeams;
@@ -30,7 +33,8 @@ struct ExactPairOutcome {
 };
 
 // Which of the exact pairs an instance takes: the k-th of them in the test's pair order
-// (1,2), (1,3), ... when k % Shares == Share; and, set by the step, what it computed.
+// (1,2), (1,3), ... when k % Shares == Share (with as many shares as pairs, the one pair
+// numbered Share); and, set by the step, what it computed.
 struct ExactPairShare {
     int Share = 0;
     int Shares = 1;
@@ -49,8 +53,14 @@ public:
     SplitTest(const SplitTest&) = delete;
     SplitTest& operator=(const SplitTest&) = delete;
 
+    // How many exact pairs the test has, to share out.
+    int ExactPairCount();
+
     // This instance's share of the exact pairs, one after another, into share.Computed. Events:
-    // Began with the number of pairs of the share, then PairStarted and PairDone for each.
+    // Began with the number of pairs of the share, then PairStarted and PairDone for each. May
+    // be called again for other shares, which are as many shares of the same pairs: a page
+    // hands pairs out one at a time to whichever instance is free. A treatment is sorted once,
+    // on its first pair, for every later share.
     void ComputeShare(ExactPairShare& share, const RunControl& control);
 
     // The rest of the test as RunCartesianTest runs it, the exact pairs of `given` (every
@@ -64,9 +74,17 @@ private:
     std::unique_ptr<Run> m_run;
 };
 
-// The share of a loaded test, after the checks the pair loop makes.
-void ComputeShareOfLoaded(Treatments& treatments, PairScratch& work, TestResults& results,
-                          TestSeams& seams, ExactPairShare& share);
+// The exact pairs of a loaded test in its pair order, after the checks the pair loop makes and
+// with the treatments summarised as the loop summarises them.
+std::vector<std::pair<std::int16_t, std::int16_t>> ExactPairsOfLoaded(Treatments& treatments,
+                                                                      PairScratch& work,
+                                                                      TestResults& results);
+
+// The share of those pairs, each computed with `ahead`, which keeps the sorted treatments for
+// the next share.
+void ComputeShareOfLoaded(const Treatments& treatments, PairScratch& work, TestSeams& seams,
+                          const std::vector<std::pair<std::int16_t, std::int16_t>>& exact,
+                          PairsAhead& ahead, ExactPairShare& share);
 
 // The given pairs' histograms for the figure (none for a pair given without one).
 GivenHistogram GivenHistograms(const std::vector<ExactPairOutcome>* given);

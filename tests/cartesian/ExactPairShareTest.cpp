@@ -62,6 +62,19 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
         const Written expected = Files(alone, one);
         ASSERT_EQ(expected.names.size(), 3u);
 
+        // The finishing instance finishes with every pair given and writes the one run's files.
+        auto finishes = [&](SplitTest& finishing, const test::TempFolder& split,
+                            CartesianOutput& output, const std::vector<ExactPairOutcome>& given) {
+            EXPECT_EQ(given.size(), c.exactPairs);
+            finishing.Finish(given, {nullptr, nullptr, &clock, &output});
+            const Written got = Files(split, output);
+            EXPECT_EQ(got.names, expected.names);
+            EXPECT_EQ(got.bytes, expected.bytes);
+            EXPECT_EQ(got.figure, expected.figure);
+        };
+        // An instance that only computes writes nothing.
+        CartesianRequest computing = request;
+        computing.CsvTables = false;
         for (int shares = 1; shares <= 3; ++shares) {
             SCOPED_TRACE(std::string(c.label) + ", " + std::to_string(shares) + " shares");
             // The finishing instance computes its own share too, as the page's first worker does.
@@ -75,20 +88,33 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
                 if (k == 0) {
                     finishing.ComputeShare(share, {});
                 } else {
-                    // An instance that only computes writes nothing.
-                    CartesianRequest computing = request;
-                    computing.CsvTables = false;
                     SplitTest other(computing, {});
                     other.ComputeShare(share, {});
                 }
                 given.insert(given.end(), share.Computed.begin(), share.Computed.end());
             }
-            EXPECT_EQ(given.size(), c.exactPairs);
-            finishing.Finish(given, {nullptr, nullptr, &clock, &output});
-            const Written got = Files(split, output);
-            EXPECT_EQ(got.names, expected.names);
-            EXPECT_EQ(got.bytes, expected.bytes);
-            EXPECT_EQ(got.figure, expected.figure);
+            finishes(finishing, split, output, given);
+        }
+        {
+            // As the page hands them out: one pair at a time to whichever of two instances is
+            // free, each instance keeping its test (and its sorted treatments) between pairs.
+            SCOPED_TRACE(std::string(c.label) + ", one pair at a time");
+            test::TempFolder split;
+            CartesianOutput output{split.Path()};
+            output.WantDifferences = true;
+            SplitTest finishing(request, {nullptr, nullptr, &clock, &output});
+            SplitTest other(computing, {});
+            const int pairs = finishing.ExactPairCount();
+            ASSERT_EQ(static_cast<std::size_t>(pairs), c.exactPairs);
+            EXPECT_EQ(other.ExactPairCount(), pairs);
+            std::vector<ExactPairOutcome> given;
+            for (int k = pairs - 1; k >= 0; --k) {
+                ExactPairShare share{k, pairs, true};
+                (k % 2 == 0 ? finishing : other).ComputeShare(share, {});
+                ASSERT_EQ(share.Computed.size(), 1u);
+                given.push_back(share.Computed.front());
+            }
+            finishes(finishing, split, output, given);
         }
     }
 }

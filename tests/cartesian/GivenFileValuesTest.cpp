@@ -2,6 +2,7 @@
 // each parse a share of a test's files) are read from those values exactly as from the files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 
 #include "cartesian/CartesianDifference.h"
@@ -86,6 +87,10 @@ TEST(GivenFileValues, FilesReadFromGivenValuesWriteWhatTheFilesWrite) {
                 in.Write(p.filename().string(), TreatmentText(p.stem().string(), c.b, other));
             }
             EXPECT_EQ(Written(files, transform), expected);
+            // Nor need the files stand here at all.
+            for (const std::string& f : files) std::filesystem::rename(f, f + ".away");
+            EXPECT_EQ(Written(files, transform), expected);
+            for (const std::string& f : files) std::filesystem::rename(f + ".away", f);
             ForgetGivenFileValues();
             EXPECT_NE(Written(files, transform), expected);
         }

@@ -156,10 +156,7 @@ function showProgress(e) {
     const bar = $('progress');
     const counted = () => ` (${pairsDone} of ${pairsTotal} pairs done)`;
     if (e.step === 'share' && e.event === 'began') {
-        // Each worker says how many pairs its share holds, as it has read the treatments.
-        pairsTotal += e.pairs;
-        bar.max = pairsTotal + 1;
-        setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
+        // A split test's pairs are counted as they are handed out.
     } else if (e.event === 'began') {
         pairsTotal = e.pairs;
         pairsDone = 0;
@@ -611,10 +608,11 @@ function workerCount(files) {
 }
 
 // Every worker parses its share of the treatment files (each file as the core reads it) and is
-// given the others' values, reads the treatments and computes its share of the pairs past the
-// lists; the first then finishes the test with all of them: the same files, byte for byte, as
-// one worker computing every pair.
-async function splitRun(files, options, number) {
+// given the others' values, reads the treatments and computes the pairs past the lists handed
+// to it; the first then finishes the test with all of them: the same files, byte for byte, as
+// one worker computing every pair. `sources` are the chosen files, read again for a test that
+// must run whole.
+async function splitRun(files, sources, options, number) {
     const count = workerCount(files);
     document.body.dataset.lastRunWorkers = String(count);
     if (count < 2)
@@ -624,61 +622,75 @@ async function splitRun(files, options, number) {
         );
     pairsTotal = 0;
     pairsDone = 0;
-    // Each worker its own copy of the files, made before the first goes over.
+    const names = files.map((f) => ({ name: f.name }));
+    // Worker k reads the treatment files at places share, share + count, ... (the first, which
+    // also finishes the test, the last share: the smallest where they do not divide evenly).
+    // Each goes to its worker, handed over, not copied: a copy of tens of MB costs the page
+    // about as long as a worker takes to parse a file. The tables, which every worker reads, go
+    // to each (copied before the first is handed over).
+    const shareOf = (k) => count - 1 - k;
     const inputs = Array.from({ length: count }, (_, k) =>
-        k === 0 ? files : files.map((f) => ({ ...f, bytes: f.bytes.slice(0) })),
+        files
+            .filter((f, p) => isTable(f.name) || p % count === shareOf(k))
+            .map((f) => (isTable(f.name) && k > 0 ? { ...f, bytes: f.bytes.slice(0) } : f)),
     );
-    // The first worker, which also finishes the test, reads the last share of the files: the
-    // smallest where they do not divide evenly.
     const read = await Promise.all(
         inputs.map((input, k) =>
             workerNumber(k).ask(
-                {
-                    type: 'read',
-                    files: input,
-                    ...options,
-                    share: count - 1 - k,
-                    shares: count,
-                    finishing: k === 0,
-                },
+                { type: 'read', files: input, names, ...options, share: shareOf(k), shares: count },
                 input.map((f) => f.bytes),
             ),
         ),
     );
     if (number !== runNumber) return { type: 'stopped' };
     // A file refused: the test run whole in the first worker names the fault it meets first,
-    // as one worker would.
-    if (read.some((r) => r.type !== 'values'))
-        return ask({ type: 'cartesian', files: null, ...options });
-    // The files stand in each worker already: only their names go with the share.
-    const names = files.map((f) => ({ name: f.name }));
-    const shares = await Promise.all(
+    // as one worker would. The files went to the workers, so they are read again.
+    if (read.some((r) => r.type !== 'values')) {
+        const again = await readFiles(sources, number, 'cartesian');
+        if (!again) return { type: 'stopped' };
+        return ask(
+            { type: 'cartesian', files: again, ...options },
+            again.map((f) => f.bytes),
+        );
+    }
+    const begun = await Promise.all(
         read.map((_, k) => {
             const given = read.flatMap((r, m) => (m === k ? [] : r.values));
             // Between two workers each value list goes to one other: it is handed over, not
             // copied.
-            const transfer =
-                count === 2
-                    ? given.flatMap((v) => [v.first.values.buffer, v.second.values.buffer])
-                    : [];
+            const transfer = count === 2 ? given.map((v) => v.first.values.buffer) : [];
             return workerNumber(k).ask(
-                {
-                    type: 'share',
-                    files: names,
-                    given,
-                    ...options,
-                    share: k,
-                    shares: count,
-                    finishing: k === 0,
-                },
+                { type: 'begin', files: names, given, ...options, finishing: k === 0 },
                 transfer,
             );
         }),
     );
     if (number !== runNumber) return { type: 'stopped' };
-    const refused = shares.find((r) => r.type !== 'share');
-    if (refused) return refused;
-    return ask({ type: 'finish', given: shares.flatMap((r) => r.pairs) });
+    const notBegun = begun.find((r) => r.type !== 'begun');
+    if (notBegun) return notBegun;
+    // The pairs go out one at a time to whichever worker is free: pairs of one size still take
+    // unequal times, and a worker may be slowed by the others.
+    const total = begun[0].pairs;
+    pairsTotal = total;
+    $('progress').max = total + 1;
+    setStatus('cartesian', `Treatments read; comparing ${total} pairs…`);
+    let next = 0;
+    let failed = null;
+    const computed = [];
+    await Promise.all(
+        begun.map(async (_, k) => {
+            while (next < total && !failed && number === runNumber) {
+                const r = await workerNumber(k).ask({ type: 'pair', share: next++, shares: total });
+                if (r.type === 'share') computed.push(...r.pairs);
+                else failed = failed || r;
+            }
+            // The others' tests are done with: their memory goes before the report is made.
+            if (k > 0 && number === runNumber) await workerNumber(k).ask({ type: 'drop' });
+        }),
+    );
+    if (number !== runNumber) return { type: 'stopped' };
+    if (failed) return failed;
+    return ask({ type: 'finish', given: computed });
 }
 
 async function runCartesian() {
@@ -731,7 +743,12 @@ async function runCartesian() {
         const shares = pastTheLists(files) && !options.detailFiles && !options.flowRecord;
         document.body.dataset.lastRunWorkers = '1';
         const r = shares
-            ? await splitRun(files, options, number)
+            ? await splitRun(
+                  files,
+                  chosen.map((c) => c.file),
+                  options,
+                  number,
+              )
             : await ask(
                   { type: 'cartesian', files, ...options },
                   files.map((f) => f.bytes),

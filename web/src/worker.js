@@ -46,42 +46,53 @@ const progress = (step) => (e) =>
     self.postMessage({ type: 'progress', event: { ...e, step: step || '' } });
 
 async function cartesian(msg) {
-    // No files: those of the split test this worker began, run whole.
-    const files = msg.files || keptFiles;
-    keptFiles = null;
+    splitInstance = null;
     const mod = await freshInstance();
-    putInputs(mod, files);
-    const r = mod.runCartesian(testOptions({ ...msg, files }), progress());
+    putInputs(mod, msg.files);
+    const r = mod.runCartesian(testOptions(msg), progress());
     return finished(mod, r);
 }
 
 // A test split between workers (the pairs past the value lists, computed in parallel): each
-// worker reads its share of the treatment files and is given the others' values, then computes
-// its share of the pairs; the first keeps its instance, and then finishes the test with every
-// share's pairs.
+// worker reads its share of the treatment files and is given the others' values, then begins
+// the test and computes the pairs the page hands it, one at a time; the first then finishes the
+// test with every worker's pairs.
 let splitInstance = null;
-let keptFiles = null; // the first worker's, to run the test whole when a file is refused
 async function read(msg) {
     splitInstance = null;
-    keptFiles = msg.finishing ? msg.files : null;
     const mod = await freshInstance();
     putInputs(mod, msg.files);
-    const r = mod.readValues(testOptions(msg), msg.share, msg.shares);
+    // The test's files by the names of all of them; only this worker's stand here.
+    const r = mod.readValues(testOptions({ ...msg, files: msg.names }), msg.share, msg.shares);
     if (!r.ok) return refused(r);
     splitInstance = mod;
-    const transfer = r.values.flatMap((v) => [v.first.values.buffer, v.second.values.buffer]);
+    const transfer = r.values.map((v) => v.first.values.buffer);
     return { type: 'values', values: r.values, transfer };
 }
-function share(msg) {
+function begin(msg) {
     const mod = splitInstance;
-    splitInstance = null;
-    keptFiles = null;
     if (!mod) return { type: 'refused', message: 'The split test was not begun here.' };
     mod.giveValues(msg.given);
-    const r = mod.computeShare(testOptions(msg), msg.share, msg.shares, progress('share'));
-    if (!r.ok) return refused(r);
-    if (msg.finishing) splitInstance = mod;
+    const r = mod.beginShare(testOptions(msg));
+    if (!r.ok) {
+        splitInstance = null;
+        return refused(r);
+    }
+    return { type: 'begun', pairs: r.pairs };
+}
+function pair(msg) {
+    const mod = splitInstance;
+    if (!mod) return { type: 'refused', message: 'The split test was not begun here.' };
+    const r = mod.computeShare(msg.share, msg.shares, progress('share'));
+    if (!r.ok) {
+        splitInstance = null;
+        return refused(r);
+    }
     return { type: 'share', pairs: r.pairs };
+}
+function drop() {
+    splitInstance = null;
+    return { type: 'dropped' };
 }
 function finish(msg) {
     const mod = splitInstance;
@@ -136,7 +147,7 @@ self.onmessage = async (e) => {
             self.postMessage({ type: 'ready', version: mod.version() });
             return;
         }
-        const run = { cartesian, read, share, finish, sortcount }[msg.type];
+        const run = { cartesian, read, begin, pair, drop, finish, sortcount }[msg.type];
         const { transfer, ...result } = await run(msg);
         self.postMessage(result, transfer || []);
     } catch (x) {

@@ -41,14 +41,39 @@ fs.truncateSync(huge, 65 * 1024 * 1024); // sparse: takes no room on disk
 // Small treatments for the detail files; large ones for a run that reads long enough to stop.
 const small = [1, 2, 3].map((i) => treatmentFile(work, `small-${i}`, 0.2 + 0.01 * i, 0.01, 40, i));
 // The smallest pairs past the value lists (B_i x B_j above 4,000,005), and one treatment whose
-// pairs stay within them.
-const pastLists = [2001, 2002, 2003, 500].map((B, i) =>
+// pairs stay within them. Split between two workers, the second reads the first file, whose
+// name is not UTF-8, and both read the table holding the last two.
+const pastFiles = [2001, 2002, 2003, 500].map((B, i) =>
     treatmentFile(work, `past-${i + 1}`, 0.2 + 0.004 * i, 0.01, B, 50 + i),
 );
+fs.writeFileSync(
+    pastFiles[0],
+    Buffer.concat([
+        Buffer.from('Pr\xe9-1', 'latin1'),
+        fs.readFileSync(pastFiles[0]).subarray('past-1'.length),
+    ]),
+);
+const pastTable = path.join(work, 'past-table.csv');
+fs.writeFileSync(
+    pastTable,
+    'treatment,n,original,parameter,value\n' +
+        pastFiles
+            .slice(2)
+            .flatMap((f) => {
+                const [name, , n, , , parameter, , original, ...values] = fs
+                    .readFileSync(f, 'utf8')
+                    .trim()
+                    .split('\n');
+                return values.map((v) => [name, n, original, parameter, v].join(','));
+            })
+            .join('\n') +
+        '\n',
+);
+const pastLists = [pastFiles[0], pastFiles[1], pastTable];
 // Split between two workers, the second reads the bad file.
 const badPast = path.join(work, 'past-bad.txt');
-writeBadFile(pastLists[1], badPast);
-const badSplit = [pastLists[0], badPast, pastLists[2]];
+writeBadFile(pastFiles[1], badPast);
+const badSplit = [pastFiles[0], badPast, pastFiles[2]];
 const slow = [1, 2, 3, 4].map((i) =>
     treatmentFile(work, `slow-${i}`, 0.2 + 0.01 * i, 0.01, 1000000, i),
 );

@@ -288,12 +288,13 @@ val RunCartesian(val options, val events) {
     }
 }
 
-// A test split between workers (cartesian/ExactPairShare.h): each worker's instance computes a
-// share of the exact pairs; the finishing one keeps its test between the two calls.
+// A test split between workers (cartesian/ExactPairShare.h): each worker's instance keeps its
+// test from beginShare through its shares (and, in the finishing one, to finishSplit).
 struct Split {
     PageOutput out;
     SystemClock clock;
     std::unique_ptr<SplitTest> test;
+    bool finishing = false;
 };
 std::unique_ptr<Split>& TheSplit() {
     static std::unique_ptr<Split> split;
@@ -371,13 +372,48 @@ FileValues::Pass PassOf(const val& x) {
     return p;
 }
 
-// A test's treatment files read in parallel, before computeShare: this instance reads the files
+// A file's text as its bytes (a Uint8Array), which need not be UTF-8: a JavaScript string
+// would change those that are not.
+val BytesOf(const std::string& text) {
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(text.size(),
+                                            reinterpret_cast<const unsigned char*>(text.data())));
+}
+
+std::string TextOf(const val& bytes) {
+    const auto b = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    return {b.begin(), b.end()};
+}
+
+val HeaderValue(const TreatmentFileHeader& h) {
+    val x = val::object();
+    x.set("name", BytesOf(h.Name));
+    x.set("sampleSize", h.SampleSize);
+    x.set("b", h.BootstrapNumber);
+    x.set("parameter", BytesOf(h.Parameter));
+    x.set("originalMean", h.OriginalMean);
+    return x;
+}
+
+TreatmentFileHeader HeaderOf(const val& x) {
+    TreatmentFileHeader h;
+    h.Name = TextOf(x["name"]);
+    h.SampleSize = x["sampleSize"].as<std::int32_t>();
+    h.BootstrapNumber = x["b"].as<std::int32_t>();
+    h.Parameter = TextOf(x["parameter"]);
+    h.OriginalMean = x["originalMean"].as<double>();
+    return h;
+}
+
+// A test's treatment files read in parallel, before beginShare: this instance reads the files
 // (not the tables) at places share, share + shares, ... of options.files, each as treatment
-// input reads it, and keeps their values for its own computeShare (as giveValues does the
-// others'): { ok, values: [{ file, transformation, first, second }] }, each pass as
-// { values (a Float64Array), read, marker, sum }. A file refused here is refused by the test
-// too, but the test may find another fault first: the page then runs the test whole for its
-// message.
+// input reads it, and keeps their values for its own beginShare (as giveValues does the
+// others'): { ok, values: [{ file, transformation, header, first }] }, the header as
+// { name, sampleSize, b, parameter, originalMean } and the first pass as { values (a
+// Float64Array), read, marker, sum } (the second is made from it where it is given). Only
+// these files need stand in this instance, and the tables. A file refused here is refused by
+// the test too, but the test may find another fault first: the page then runs the test whole
+// for its message.
 val ReadValues(val options, int share, int shares) {
     CartesianRequest request;
     if (auto refused = RequestOf(options, request)) return *refused;
@@ -392,8 +428,8 @@ val ReadValues(val options, int share, int shares) {
             val x = val::object();
             x.set("file", file);
             x.set("transformation", v.Transformation);
+            x.set("header", HeaderValue(v.Header));
             x.set("first", PassValue(v.First));
-            x.set("second", PassValue(v.Second));
             list.call<void>("push", x);
             // Kept here too, for this instance's own reading of the test.
             GiveFileValues(file, std::move(v));
@@ -407,24 +443,26 @@ val ReadValues(val options, int share, int shares) {
     return r;
 }
 
-// What readValues gave in other instances, for treatment input here to take (the same bytes
-// stand here under the same names).
+// What readValues gave in other instances, for treatment input here to take in place of the
+// files of those names.
 void GiveValues(val given) {
     const auto length = given["length"].as<unsigned>();
     for (unsigned k = 0; k < length; ++k) {
         const val x = given[k];
         FileValues v;
         v.Transformation = x["transformation"].as<int>();
+        v.Header = HeaderOf(x["header"]);
         v.First = PassOf(x["first"]);
-        v.Second = PassOf(x["second"]);
+        v.Second = SecondPassOf(v.First, v.Header.BootstrapNumber);
         GiveFileValues(x["file"].as<std::string>(), std::move(v));
     }
 }
 
 // options as RequestOf takes them, and finishing: whether this instance finishes the test
-// (finishSplit), writing its files. Reads the treatments and computes share `share` of
-// `shares` of the exact pairs: { ok, pairs: [{ i, j, counts, stats, edges, bins }] }.
-val ComputeShare(val options, int share, int shares, val events) {
+// (finishSplit), writing its files. Reads the treatments (from the values given, for the files
+// other instances read) and keeps the test for computeShare: { ok, pairs: the number of exact
+// pairs }.
+val BeginShare(val options) {
     TheSplit().reset();
     CartesianRequest request;
     if (auto refused = RequestOf(options, request)) return *refused;
@@ -432,35 +470,58 @@ val ComputeShare(val options, int share, int shares, val events) {
     // The others only compute, and write nothing.
     if (!finishing) request.CsvTables = request.DetailFiles = request.FlowRecord = false;
     auto split = std::make_unique<Split>();
-    PageEvents progress(events);
+    split->finishing = finishing;
     RunControl control;
-    control.Events = &progress;
     control.Time = &split->clock;
     if (finishing) control.Output = &split->out.output;
-    ExactPairShare computed{share, shares, true};
+    int pairs = 0;
     try {
         split->test = std::make_unique<SplitTest>(request, control);
         ForgetGivenFileValues();
-        split->test->ComputeShare(computed, control);
+        pairs = split->test->ExactPairCount();
     } catch (const std::exception& e) {
         ForgetGivenFileValues();
         split->out.transaction.Restore();
         return Failure(CommandFailureText(e));
     }
-    val pairs = val::array();
-    for (const ExactPairOutcome& o : computed.Computed) pairs.call<void>("push", PairValue(o));
-    if (finishing) TheSplit() = std::move(split);
+    TheSplit() = std::move(split);
     val r = val::object();
     r.set("ok", true);
     r.set("pairs", pairs);
     return r;
 }
 
-// The test ComputeShare began with `finishing`, finished with every share's pairs given:
+// Share `share` of `shares` of the exact pairs of the test beginShare began (called as often
+// as there are shares to take): { ok, pairs: [{ i, j, counts, stats, edges, bins }] }.
+val ComputeShare(int share, int shares, val events) {
+    Split* split = TheSplit().get();
+    if (!split) return Failure("No test was begun to share.");
+    PageEvents progress(events);
+    RunControl control;
+    control.Events = &progress;
+    control.Time = &split->clock;
+    if (split->finishing) control.Output = &split->out.output;
+    ExactPairShare computed{share, shares, true};
+    try {
+        split->test->ComputeShare(computed, control);
+    } catch (const std::exception& e) {
+        split->out.transaction.Restore();
+        TheSplit().reset();
+        return Failure(CommandFailureText(e));
+    }
+    val pairs = val::array();
+    for (const ExactPairOutcome& o : computed.Computed) pairs.call<void>("push", PairValue(o));
+    val r = val::object();
+    r.set("ok", true);
+    r.set("pairs", pairs);
+    return r;
+}
+
+// The test beginShare began with `finishing`, finished with every share's pairs given:
 // what runCartesian gives, byte for byte.
 val FinishSplit(val given, val events) {
     std::unique_ptr<Split> split = std::move(TheSplit());
-    if (!split) return Failure("No test was begun to finish.");
+    if (!split || !split->finishing) return Failure("No test was begun to finish.");
     PageEvents progress(events);
     RunControl control;
     control.Events = &progress;
@@ -583,6 +644,7 @@ EMSCRIPTEN_BINDINGS(vortel_page) {
     emscripten::function("runCartesian", &vortel::RunCartesian);
     emscripten::function("runSortCount", &vortel::RunSortCount);
     emscripten::function("version", &vortel::Version);
+    emscripten::function("beginShare", &vortel::BeginShare);
     emscripten::function("computeShare", &vortel::ComputeShare);
     emscripten::function("finishSplit", &vortel::FinishSplit);
     emscripten::function("readValues", &vortel::ReadValues);
