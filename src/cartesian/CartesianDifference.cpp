@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ void StoreHeader(Treatments& state, std::int16_t t, const Header& h) {
 
 // Puts what one reading pass took from a file at positions 1, 2, ... of the treatment's list
 // (a closing marker included) and flags the first `read` positions as values.
-void KeepValues(Treatments& state, std::int16_t t, const std::vector<double>& values,
+void KeepValues(Treatments& state, std::int16_t t, std::span<const double> values,
                 std::int32_t read) {
     if (values.empty()) return;
     const auto last = static_cast<std::int64_t>(values.size());
@@ -205,12 +206,6 @@ Header HeaderOf(const FileValues* given, const std::string& path, std::optional<
     return ReadHeader(*in);
 }
 
-// One pass's values: given, or read from `in` by `read`.
-template <class Read>
-FileValues::Pass PassOf(const FileValues* given, FileValues::Pass FileValues::*pass, Read read) {
-    return given ? given->*pass : read();
-}
-
 // First pass over treatment t's file: chosen, read once, only to find the order of the
 // treatments (its sorting mean).
 void ReadForOrdering(Treatments& state, const std::string& path, std::int16_t t, int transformation,
@@ -224,8 +219,10 @@ void ReadForOrdering(Treatments& state, const std::string& path, std::int16_t t,
     state.CurrentParameterName = h.Parameter;
 
     const std::int32_t b = h.BootstrapNumber;
-    const FileValues::Pass p = PassOf(given, &FileValues::First,
-                                      [&] { return ReadPass(*in, b, transformation, stop, true); });
+    // Given values are taken where they stand: a copy of millions costs more than the rest.
+    FileValues::Pass read;
+    const FileValues::Pass& p =
+        given ? given->First : (read = ReadPass(*in, b, transformation, stop, true));
     KeepValues(state, t, p.Values, p.Read);
     if (p.Read < b) {
         // A list closed early by the marker counts what it holds, so no position beyond it
@@ -324,8 +321,14 @@ void ReadIntoPosition(Treatments& state, std::int16_t l, int transformation,
     StoreHeader(state, l, h);
 
     const std::int32_t b = h.BootstrapNumber;
-    const FileValues::Pass p = PassOf(
-        given, &FileValues::Second, [&] { return ReadPass(*in, b, transformation, stop, false); });
+    FileValues::Pass read;
+    SecondPass p;
+    if (given) {
+        p = SecondPassOf(given->First, b);
+    } else {
+        read = ReadPass(*in, b, transformation, stop, false);
+        p = {read.Values, read.Read};
+    }
     KeepValues(state, l, p.Values, p.Read);
     if (p.Read < b) state.BootstrapNumber(l) = p.Read;
     // The count travels with the treatment through the ordering; a file changed between
@@ -457,15 +460,14 @@ void ReadTreatmentFiles(const TreatmentInputParts& parts, const std::vector<std:
 }
 
 // Both passes read the same values in the same order, the second stopping after B where the
-// first reads one more. So the second holds the first pass's values up to B (the marker with
-// them when it came before B), summed afresh in order as the second pass sums them.
-FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
-    FileValues::Pass p;
-    p.Read = std::min(first.Read, b);
-    p.Marker = first.Marker && first.Read < b;
-    p.Values.assign(first.Values.begin(), first.Values.begin() + p.Read + (p.Marker ? 1 : 0));
-    for (std::int32_t k = 0; k < p.Read; ++k) p.Sum += p.Values[static_cast<std::size_t>(k)];
-    return p;
+// first reads one more. So the second takes the first pass's values up to B, and the marker
+// with them when it came before B.
+SecondPass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
+    const std::int32_t read = std::min(first.Read, b);
+    const bool marker = first.Marker && first.Read < b;
+    return {std::span<const double>(first.Values)
+                .first(static_cast<std::size_t>(read) + (marker ? 1 : 0)),
+            read};
 }
 
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop) {
@@ -474,7 +476,6 @@ FileValues ReadFileValues(const std::string& path, int transformation, const Sto
     InputFields in = InputFields::Open(path);
     v.Header = ReadHeader(in);
     v.First = ReadPass(in, v.Header.BootstrapNumber, transformation, stop, true);
-    v.Second = SecondPassOf(v.First, v.Header.BootstrapNumber);
     return v;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,8 @@ struct TreatmentFileHeader {
     double OriginalMean = 0;
 };
 
-// A treatment file's header, and its values as each of treatment input's two passes takes them
-// (transformed; the -1 marker last where the pass met it), with the first pass's sum for the
-// order.
+// A treatment file's header, and its values as treatment input's first pass takes them
+// (transformed; the -1 marker last where the pass met it), with their sum for the order.
 struct FileValues {
     struct Pass {
         std::vector<double> Values;
@@ -87,17 +87,22 @@ struct FileValues {
     };
     int Transformation = 0;
     TreatmentFileHeader Header;
-    Pass First, Second;
+    Pass First;
 };
 
-// Both passes over the treatment file at `path`, refusing what treatment input refuses in it.
+// The first pass over the treatment file at `path` (the second reads the same values again:
+// SecondPassOf), refusing what treatment input refuses in it.
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop);
 
-// The second pass over a file whose header gives B = `b`, from its first: the same values read
-// again, up to B. What ReadFileValues leaves in Second.
-FileValues::Pass SecondPassOf(const FileValues::Pass& first, std::int32_t b);
+// What the second pass over a file whose header gives B = `b` takes: its values (the marker
+// last where it came before B), and how many come before the marker.
+struct SecondPass {
+    std::span<const double> Values;
+    std::int32_t Read = 0;
+};
+SecondPass SecondPassOf(const FileValues::Pass& first, std::int32_t b);
 
-// The header and passes of the file at `path` read by another instance of the core from the
+// The header and values of the file at `path` read by another instance of the core from the
 // same bytes (the browser page's workers each read some of a test's files): treatment input
 // then takes them instead of reading the file, which need not stand here. Kept until
 // ForgetGivenFileValues.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <numeric>
 
 #include "cartesian/CartesianDifference.h"
 #include "cartesian/CartesianTest.h"
@@ -68,13 +67,11 @@ TEST(GivenFileValues, FilesReadFromGivenValuesWriteWhatTheFilesWrite) {
             ASSERT_EQ(expected.size(), 3u);
             for (const std::string& f : files) {
                 FileValues v = ReadFileValues(f, static_cast<int>(transform), nullptr);
-                const FileValues::Pass& second = v.Second;
+                const SecondPass second = SecondPassOf(v.First, c.b);
                 EXPECT_EQ(second.Read, c.secondRead);
-                EXPECT_EQ(second.Marker, c.secondMarker);
-                ASSERT_EQ(second.Values.size(),
-                          static_cast<std::size_t>(second.Read) + (second.Marker ? 1 : 0));
-                EXPECT_EQ(second.Sum, std::accumulate(second.Values.begin(),
-                                                      second.Values.begin() + second.Read, 0.0));
+                EXPECT_EQ(second.Values.size(),
+                          static_cast<std::size_t>(second.Read) + (c.secondMarker ? 1 : 0));
+                EXPECT_EQ(second.Values.back() == -1.0, c.secondMarker);
                 GiveFileValues(f, std::move(v));
             }
             // Other values in the files now (the marker where it was): the given ones are those

@@ -453,7 +453,6 @@ void GiveValues(val given) {
         v.Transformation = x["transformation"].as<int>();
         v.Header = HeaderOf(x["header"]);
         v.First = PassOf(x["first"]);
-        v.Second = SecondPassOf(v.First, v.Header.BootstrapNumber);
         GiveFileValues(x["file"].as<std::string>(), std::move(v));
     }
 }
