@@ -221,9 +221,10 @@ CartesianResult SplitTest::Run::Finish(const std::vector<ExactPairOutcome>* give
     if (out) {
         PrintMultiCIofDifference({s, s, s, s, s, s}, result, seams, files);
         out->Report = s.ResultFileName;
+        // The test's own result: made again, it would take each treatment's percentiles anew.
         if (out->WantDifferences)
-            out->Differences = DifferencesOfPairs(s, s, s, DifferenceBins, nullptr, nullptr,
-                                                  GivenHistograms(given));
+            out->Differences = DifferencesOfPairs(result, WorkingValuesOf(s, s), DifferenceBins,
+                                                  nullptr, nullptr, GivenHistograms(given));
     }
     return result;
 }

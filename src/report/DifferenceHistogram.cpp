@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "shell/base/RunStopped.h"
@@ -69,17 +70,20 @@ DifferenceHistogram HistogramOfDifferences(std::span<const double> larger,
 }
 
 std::vector<PairDifferences> DifferencesOfPairs(const CartesianResult& result,
-                                                std::vector<std::vector<double>> values, int bins,
+                                                const TreatmentValues& valuesOf, int bins,
                                                 const StopToken* stop,
                                                 const PairsProgress& pairDone,
                                                 const GivenHistogram& given) {
-    // Each treatment sorted once, when a pair counted here first needs it.
-    std::vector<bool> sorted(values.size(), false);
+    // Each treatment taken and sorted once, when a pair counted here first needs it.
+    std::map<int, std::vector<double>> sorted;
     const auto sortedValues = [&](int t) -> const std::vector<double>& {
-        const auto k = static_cast<std::size_t>(t - 1);
-        if (!sorted[k]) SortStoppably(values[k], stop);
-        sorted[k] = true;
-        return values[k];
+        auto at = sorted.find(t);
+        if (at == sorted.end()) {
+            StopIfRequested(stop);
+            at = sorted.emplace(t, valuesOf(t)).first;
+            SortStoppably(at->second, stop);
+        }
+        return at->second;
     };
     std::vector<PairDifferences> pairs;
     for (const PairResult& r : result.Pairs) {
@@ -105,22 +109,23 @@ std::vector<PairDifferences> DifferencesOfPairs(const CartesianResult& result,
     return pairs;
 }
 
+TreatmentValues WorkingValuesOf(const Treatments& treatments, const PairScratch& work) {
+    return [&treatments, &work](int t) {
+        const std::int32_t b = treatments.BootstrapNumber(t);
+        std::vector<double> v;
+        v.reserve(static_cast<std::size_t>(std::max(b, 0)));
+        for (std::int32_t k = 1; k <= b; ++k) v.push_back(work.WorkingValues.Get(k, t));
+        return v;
+    };
+}
+
 std::vector<PairDifferences> DifferencesOfPairs(const Treatments& treatments,
                                                 const TestResults& results, const PairScratch& work,
                                                 int bins, const StopToken* stop,
                                                 const PairsProgress& pairDone,
                                                 const GivenHistogram& given) {
-    const int n = treatments.TreatmentCount;
-    std::vector<std::vector<double>> values(static_cast<std::size_t>(std::max(n, 0)));
-    for (int t = 1; t <= n; ++t) {
-        StopIfRequested(stop);
-        auto& v = values[static_cast<std::size_t>(t - 1)];
-        const std::int32_t b = treatments.BootstrapNumber(t);
-        v.reserve(static_cast<std::size_t>(std::max(b, 0)));
-        for (std::int32_t k = 1; k <= b; ++k) v.push_back(work.WorkingValues.Get(k, t));
-    }
-    return DifferencesOfPairs(CartesianResultOf(treatments, results, work), std::move(values), bins,
-                              stop, pairDone, given);
+    return DifferencesOfPairs(CartesianResultOf(treatments, results, work),
+                              WorkingValuesOf(treatments, work), bins, stop, pairDone, given);
 }
 
 }  // namespace vortel

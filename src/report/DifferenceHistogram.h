@@ -53,17 +53,21 @@ struct PairDifferences {
 // report positions; null for a pair to count here.
 using GivenHistogram = std::function<const DifferenceHistogram*(int i, int j)>;
 
+// Treatment t's bootstrap values as the test compared them (transformed), in any order.
+using TreatmentValues = std::function<std::vector<double>(int t)>;
+
 // Every pair of `result` in report order, (1,2), (1,3), ..., (N-1,N), each oriented as the test
-// formed its differences; `values` holds each treatment's bootstrap values as the test compared
-// them (transformed), treatment t at t - 1, in any order: the histograms count from them, but
-// for the pairs `given` has.
+// formed its differences: the histograms count from the values `valuesOf` gives (asked once
+// for each treatment a pair counted here needs), but for the pairs `given` has.
 std::vector<PairDifferences> DifferencesOfPairs(const CartesianResult& result,
-                                                std::vector<std::vector<double>> values,
+                                                const TreatmentValues& valuesOf,
                                                 int bins = DifferenceBins,
                                                 const StopToken* stop = nullptr,
                                                 const PairsProgress& pairDone = nullptr,
                                                 const GivenHistogram& given = nullptr);
-// The same from a state that holds a finished test (its WorkingValues).
+// The values of a state that holds a finished test (its WorkingValues).
+TreatmentValues WorkingValuesOf(const Treatments& treatments, const PairScratch& work);
+// The same from such a state.
 std::vector<PairDifferences> DifferencesOfPairs(const Treatments& treatments,
                                                 const TestResults& results, const PairScratch& work,
                                                 int bins = DifferenceBins,
