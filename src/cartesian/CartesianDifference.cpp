@@ -471,9 +471,12 @@ SecondPass SecondPassOf(const FileValues::Pass& first, std::int32_t b) {
 }
 
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop) {
+    return ReadFileValues(InputFields::Open(path), transformation, stop);
+}
+
+FileValues ReadFileValues(InputFields in, int transformation, const StopToken* stop) {
     FileValues v;
     v.Transformation = transformation;
-    InputFields in = InputFields::Open(path);
     v.Header = ReadHeader(in);
     v.First = ReadPass(in, v.Header.BootstrapNumber, transformation, stop, true);
     return v;

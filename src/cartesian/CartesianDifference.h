@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/base/TextRecords.h"
 #include "shell/state/TestQuestions.h"
 
 namespace vortel {
@@ -93,6 +94,8 @@ struct FileValues {
 // The first pass over the treatment file at `path` (the second reads the same values again:
 // SecondPassOf), refusing what treatment input refuses in it.
 FileValues ReadFileValues(const std::string& path, int transformation, const StopToken* stop);
+// The same from a treatment file's text, already read.
+FileValues ReadFileValues(InputFields in, int transformation, const StopToken* stop);
 
 // What the second pass over a file whose header gives B = `b` takes: its values (the marker
 // last where it came before B), and how many come before the marker.

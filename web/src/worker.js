@@ -4,6 +4,7 @@
 // is, comes back as values.
 /* global createVortel */
 import { zipSync } from 'fflate';
+import { isTable } from './input.js';
 
 let compiled = null;
 
@@ -61,9 +62,21 @@ let splitInstance = null;
 async function read(msg) {
     splitInstance = null;
     const mod = await freshInstance();
-    putInputs(mod, msg.files);
-    // The test's files by the names of all of them; only this worker's stand here.
-    const r = mod.readValues(testOptions({ ...msg, files: msg.names }), msg.share, msg.shares);
+    // The treatment files are parsed from their bytes where they are: only the tables, which
+    // the test reads itself, go into the core's folder.
+    const texts = {};
+    for (const f of msg.files) if (!isTable(f.name)) texts[f.name] = new Uint8Array(f.bytes);
+    putInputs(
+        mod,
+        msg.files.filter((f) => isTable(f.name)),
+    );
+    // The test's files by the names of all of them.
+    const r = mod.readValues(
+        testOptions({ ...msg, files: msg.names }),
+        msg.share,
+        msg.shares,
+        texts,
+    );
     if (!r.ok) return refused(r);
     splitInstance = mod;
     const transfer = r.values.map((v) => v.first.values.buffer);

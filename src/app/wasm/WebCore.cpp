@@ -381,8 +381,10 @@ val BytesOf(const std::string& text) {
 }
 
 std::string TextOf(const val& bytes) {
-    const auto b = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
-    return {b.begin(), b.end()};
+    std::string text(bytes["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
+        .call<void>("set", bytes);
+    return text;
 }
 
 val HeaderValue(const TreatmentFileHeader& h) {
@@ -410,11 +412,12 @@ TreatmentFileHeader HeaderOf(const val& x) {
 // input reads it, and keeps their values for its own beginShare (as giveValues does the
 // others'): { ok, values: [{ file, transformation, header, first }] }, the header as
 // { name, sampleSize, b, parameter, originalMean } and the first pass as { values (a
-// Float64Array), read, marker, sum } (the second is made from it where it is given). Only
-// these files need stand in this instance, and the tables. A file refused here is refused by
-// the test too, but the test may find another fault first: the page then runs the test whole
-// for its message.
-val ReadValues(val options, int share, int shares) {
+// Float64Array), read, marker, sum } (the second is made from it where it is given). A file
+// whose name `texts` holds is read from its bytes there (a Uint8Array), the others from this
+// instance's folder; only the tables need stand there. A file refused here is refused by the
+// test too, but the test may find another fault first: the page then runs the test whole for
+// its message.
+val ReadValues(val options, int share, int shares, val texts) {
     CartesianRequest request;
     if (auto refused = RequestOf(options, request)) return *refused;
     val list = val::array();
@@ -424,7 +427,11 @@ val ReadValues(val options, int share, int shares) {
             if (static_cast<int>(k % static_cast<std::size_t>(shares)) != share ||
                 IsTableFile(file))
                 continue;
-            FileValues v = ReadFileValues(file, TransformationOf(request), nullptr);
+            const val text = texts[file];
+            FileValues v = text.isUndefined()
+                               ? ReadFileValues(file, TransformationOf(request), nullptr)
+                               : ReadFileValues(InputFields(TextOf(text), file),
+                                                TransformationOf(request), nullptr);
             val x = val::object();
             x.set("file", file);
             x.set("transformation", v.Transformation);
