@@ -256,7 +256,7 @@ function clearResults() {
         $(id).tHead.replaceChildren();
         $(id).tBodies[0].replaceChildren();
     }
-    $('figure').replaceChildren();
+    showFigure(null);
     $('means-figure').replaceChildren();
     $('paper-table').removeAttribute('srcdoc');
     for (const id of ['parameter', 'f-value', 'sidak', 'notes', 'paper-status'])
@@ -293,6 +293,22 @@ function fillTable(table, columns, rows) {
             return row;
         }),
     );
+}
+
+// The differences figure as a picture of the core's drawing, at the drawing's own size: an
+// image runs nothing in it, and the page lays out one element where the drawing has thousands
+// (14,000 for 20 treatments, a third of a second to take in and as long again to lay out).
+let figureUrl = null;
+function showFigure(svg) {
+    if (figureUrl) URL.revokeObjectURL(figureUrl);
+    figureUrl = svg ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : null;
+    if (!figureUrl) return $('figure').replaceChildren();
+    const img = document.createElement('img');
+    const size = /<svg[^>]*?\swidth="([\d.]+)"[^>]*?\sheight="([\d.]+)"/.exec(svg);
+    if (size) [img.width, img.height] = [Math.round(size[1]), Math.round(size[2])];
+    img.alt = ''; // named by its box
+    img.src = figureUrl;
+    $('figure').replaceChildren(img);
 }
 
 // The drawing holds treatment names from the files: keep it to drawing, with nothing to run.
@@ -364,7 +380,7 @@ function showCartesian(r) {
             p.percentileUpper.text,
         ]),
     );
-    showSvg($('figure'), s.figure);
+    showFigure(s.figure);
     $('download-details-zip').hidden = !r.details;
     $('results').hidden = false;
     fillDecimals(s.paper.autoDecimals);

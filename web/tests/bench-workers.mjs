@@ -28,12 +28,13 @@ const files = [0, 1, 2, 3, 4].map((i) =>
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const { server, url } = await serve(dist);
-const { browser, close } = await launch();
 try {
     const nativeTimes = [];
     for (let i = 0; i < runs; ++i) nativeTimes.push(nativeSeconds(native, work, files));
     console.log(`native: ${median(nativeTimes).toFixed(2)} s (median of ${runs})`);
     for (const form of forms(dist, url)) {
+        // A browser of its own for each form: the other's memory is not left to slow it.
+        const { browser, close } = await launch();
         const { context, page } = await openPage(browser, form.url);
         const times = { 1: [], 2: [] };
         // A first run warms the browser's compiler; the counts then alternate.
@@ -55,9 +56,9 @@ try {
                 `[one: ${times[1].map((t) => t.toFixed(2)).join(' ')}; two: ${times[2].map((t) => t.toFixed(2)).join(' ')}]`,
         );
         await context.close();
+        await close();
     }
 } finally {
-    await close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
 }

@@ -65,11 +65,12 @@ function nativeMedian(files, runs) {
 }
 
 const { server, url } = await serve(dist);
-const { browser, close } = await launch();
 const rows = [];
 try {
     const nativeTimes = sets.map(([, files, runs]) => nativeMedian(files, runs));
     for (const form of forms(dist, url)) {
+        // A browser of its own for each form: the other's memory is not left to slow it.
+        const { browser, close } = await launch();
         const loads = [];
         let page, context;
         for (let i = 0; i < 5; ++i) {
@@ -105,6 +106,7 @@ try {
             );
         }
         await context.close();
+        await close();
     }
     const size = fs.statSync(path.join(dist, 'vortel.html')).size;
     console.log(`vortel.html: ${size} bytes (${(size / 1048576).toFixed(2)} MiB)`);
@@ -113,7 +115,6 @@ try {
             rows.join('\n'),
     );
 } finally {
-    await close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
 }

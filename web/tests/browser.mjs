@@ -264,8 +264,11 @@ async function figure(page) {
     assert.match(svg.text, /<svg/);
     const png = await download(page, 'download-figure-png');
     assert.equal(png.bytes.toString('latin1', 1, 4), 'PNG');
-    const svgWidth = await page.evaluate(
-        () => document.querySelector('#figure svg').width.baseVal.value,
+    const svgWidth = Number(/<svg[^>]*?\swidth="([\d.]+)"/.exec(svg.text)[1]);
+    assert.equal(
+        await page.$eval('#figure img', (img) => img.decode().then(() => img.naturalWidth)),
+        Math.round(svgWidth),
+        'the figure shown is the drawing downloaded',
     );
     assert.equal(
         png.bytes.readUInt32BE(16),
@@ -800,10 +803,9 @@ try {
             assert.ok(right <= width, `P and its verdict in view at ${width}`);
         }
         // On a phone the figure keeps its own size (scrolling sideways in its box), so its text stays readable.
-        const fig = await page.$eval('#figure svg', (svg) => [
-            svg.getBoundingClientRect().width,
-            svg.width.baseVal.value,
-        ]);
+        const fig = await page.$eval('#figure img', (img) =>
+            img.decode().then(() => [img.getBoundingClientRect().width, img.naturalWidth]),
+        );
         assert.equal(Math.round(fig[0]), Math.round(fig[1]), 'figure at its own size on a phone');
         console.log('   ok: sorting, copying, focus and layout');
 
