@@ -566,15 +566,20 @@ function refuse(area, r) {
 // The files are checked, then read, all at once: each read waits on the browser, not on the
 // page, so twenty small files take little longer than one. The first problem in the list's
 // order is the one told.
-async function readFiles(files, number, area) {
+// The files' bytes; only the first HEADING_BYTES of those that `whole` leaves out, which keep
+// their File for a worker to read.
+const HEADING_BYTES = 4096;
+async function readFiles(files, number, area, whole = () => true) {
     if (files.length > 1) setStatus(area, `Reading ${files.length} files…`);
     const problems = await Promise.all(files.map((f) => checkInputFile(f)));
     if (number !== runNumber) return null;
     const problem = problems.find(Boolean);
     if (problem) throw new Error(problem);
-    const read = await Promise.all(files.map((f) => f.arrayBuffer()));
+    const read = await Promise.all(
+        files.map((f) => (whole(f) ? f : f.slice(0, HEADING_BYTES)).arrayBuffer()),
+    );
     if (number !== runNumber) return null;
-    return files.map((f, k) => ({ name: f.name, bytes: read[k] }));
+    return files.map((f, k) => ({ name: f.name, bytes: read[k], file: whole(f) ? null : f }));
 }
 
 function detailProblem() {
@@ -601,7 +606,7 @@ function pastTheLists(files) {
             let lines = 0;
             for (const b of bytes) if (b === 10 && ++lines > 2001) return true;
         } else {
-            const h = treatmentHeading(utf8.decode(bytes.subarray(0, 4096)));
+            const h = treatmentHeading(utf8.decode(bytes.subarray(0, HEADING_BYTES)));
             if (h) Bs.push(Number(h.B));
         }
     }
@@ -617,7 +622,7 @@ const SHARED_FROM_BYTES = 16 * MIB;
 function workerCount(files) {
     const told = Number(document.body.dataset.workers);
     if (told >= 1) return Math.floor(told);
-    const bytes = files.reduce((sum, f) => sum + f.bytes.byteLength, 0);
+    const bytes = files.reduce((sum, f) => sum + f.size, 0);
     if (bytes < SHARED_FROM_BYTES) return 1;
     const fit = Math.floor((2 * 1024 ** 3) / (4 * bytes));
     return Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4, fit));
@@ -629,38 +634,37 @@ function workerCount(files) {
 // one worker computing every pair. `sources` are the chosen files, read again for a test that
 // must run whole.
 async function splitRun(files, sources, options, number) {
-    const count = workerCount(files);
+    const count = workerCount(sources);
     document.body.dataset.lastRunWorkers = String(count);
-    if (count < 2)
-        return ask(
-            { type: 'cartesian', files, ...options },
-            files.map((f) => f.bytes),
-        );
     pairsTotal = 0;
     pairsDone = 0;
     const names = files.map((f) => ({ name: f.name }));
     // Worker k reads the treatment files at places share, share + count, ... (the first, which
-    // also finishes the test, the last share: the smallest where they do not divide evenly).
-    // Each goes to its worker, handed over, not copied: a copy of tens of MB costs the page
-    // about as long as a worker takes to parse a file. The tables, which every worker reads, go
-    // to each (copied before the first is handed over).
+    // also finishes the test, the last share: the smallest where they do not divide evenly),
+    // each from its File: the workers read their files side by side, and the page copies
+    // nothing. The tables, read here whole, go to every worker (copied before the first is
+    // handed over).
     const shareOf = (k) => count - 1 - k;
     const inputs = Array.from({ length: count }, (_, k) =>
         files
             .filter((f, p) => isTable(f.name) || p % count === shareOf(k))
-            .map((f) => (isTable(f.name) && k > 0 ? { ...f, bytes: f.bytes.slice(0) } : f)),
+            .map((f) =>
+                f.file
+                    ? { name: f.name, file: f.file }
+                    : { name: f.name, bytes: k > 0 ? f.bytes.slice(0) : f.bytes },
+            ),
     );
     const read = await Promise.all(
         inputs.map((input, k) =>
             workerNumber(k).ask(
                 { type: 'read', files: input, names, ...options, share: shareOf(k), shares: count },
-                input.map((f) => f.bytes),
+                input.filter((f) => f.bytes).map((f) => f.bytes),
             ),
         ),
     );
     if (number !== runNumber) return { type: 'stopped' };
     // A file refused: the test run whole in the first worker names the fault it meets first,
-    // as one worker would. The files went to the workers, so they are read again.
+    // as one worker would, from the files read whole here.
     if (read.some((r) => r.type !== 'values')) {
         const again = await readFiles(sources, number, 'cartesian');
         if (!again) return { type: 'stopped' };
@@ -741,13 +745,6 @@ async function runCartesian() {
     }
     setBusy('cartesian', true, 'Reading the files…');
     try {
-        const files = await readFiles(
-            chosen.map((c) => c.file),
-            number,
-            'cartesian',
-        );
-        if (!files) return;
-        setStatus('cartesian', 'Reading the treatments…');
         const options = {
             transform: $('transform').value,
             code: $('code').value.trim(),
@@ -756,15 +753,26 @@ async function runCartesian() {
             detailFiles: $('detail-files').checked,
             flowRecord: $('flow-record').checked,
         };
-        const shares = pastTheLists(files) && !options.detailFiles && !options.flowRecord;
+        const sources = chosen.map((c) => c.file);
+        // A test that may share its pairs between workers reads only the headings of its
+        // treatment files here, and whole files once it knows it will not.
+        const mayShare = !options.detailFiles && !options.flowRecord && workerCount(sources) > 1;
+        let files = await readFiles(
+            sources,
+            number,
+            'cartesian',
+            mayShare ? (f) => isTable(f.name) : undefined,
+        );
+        if (!files) return;
+        const shares = mayShare && pastTheLists(files);
+        if (mayShare && !shares) {
+            files = await readFiles(sources, number, 'cartesian');
+            if (!files) return;
+        }
+        setStatus('cartesian', 'Reading the treatments…');
         document.body.dataset.lastRunWorkers = '1';
         const r = shares
-            ? await splitRun(
-                  files,
-                  chosen.map((c) => c.file),
-                  options,
-                  number,
-              )
+            ? await splitRun(files, sources, options, number)
             : await ask(
                   { type: 'cartesian', files, ...options },
                   files.map((f) => f.bytes),

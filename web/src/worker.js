@@ -61,14 +61,20 @@ async function cartesian(msg) {
 let splitInstance = null;
 async function read(msg) {
     splitInstance = null;
+    // Read here from their Files, beside the other workers.
+    const files = await Promise.all(
+        msg.files.map(async (f) =>
+            f.file ? { name: f.name, bytes: await f.file.arrayBuffer() } : f,
+        ),
+    );
     const mod = await freshInstance();
     // The treatment files are parsed from their bytes where they are: only the tables, which
     // the test reads itself, go into the core's folder.
     const texts = {};
-    for (const f of msg.files) if (!isTable(f.name)) texts[f.name] = new Uint8Array(f.bytes);
+    for (const f of files) if (!isTable(f.name)) texts[f.name] = new Uint8Array(f.bytes);
     putInputs(
         mod,
-        msg.files.filter((f) => isTable(f.name)),
+        files.filter((f) => isTable(f.name)),
     );
     // The test's files by the names of all of them.
     const r = mod.readValues(
