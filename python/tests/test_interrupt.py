@@ -23,6 +23,9 @@ def interrupted_soon(run):
         sent.append(time.monotonic())
         os.kill(os.getpid(), signal.SIGINT)
 
+    # Python's own Ctrl+C handler, as an interactive session has it: a process started in the
+    # background by a shell without job control inherits SIGINT ignored, and Python keeps that.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
     timer = threading.Timer(0.3, interrupt)
     timer.start()
     try:
@@ -33,6 +36,7 @@ def interrupted_soon(run):
     finally:
         timer.cancel()
         timer.join()
+        signal.signal(signal.SIGINT, previous)
 
 
 posix = pytest.mark.skipif(os.name != "posix", reason="needs POSIX signals")
