@@ -143,6 +143,14 @@ struct SplitTest::Run {
     Random& random;
     std::filesystem::path folder;
     TestEvents quiet;
+    // The exact pairs, found once with the checks and summaries the pair loop makes first.
+    const std::vector<std::pair<std::int16_t, std::int16_t>>& ExactPairs() {
+        if (!exact) {
+            AnalysisState& s = state;
+            exact = ExactPairsOfLoaded(s, s, s);
+        }
+        return *exact;
+    }
     // The exact pairs and their sorted treatments, kept from share to share.
     std::optional<std::vector<std::pair<std::int16_t, std::int16_t>>> exact;
     std::unique_ptr<PairsAhead> shareAhead;
@@ -271,23 +279,16 @@ SplitTest::SplitTest(const CartesianRequest& request, const RunControl& control)
 SplitTest::~SplitTest() = default;
 
 int SplitTest::ExactPairCount() {
-    return Guarded(m_own, {}, [&] {
-        Run& run = *m_run;
-        if (!run.exact) {
-            AnalysisState& s = run.state;
-            run.exact = ExactPairsOfLoaded(s, s, s);
-        }
-        return static_cast<int>(run.exact->size());
-    });
+    return Guarded(m_own, {}, [&] { return static_cast<int>(m_run->ExactPairs().size()); });
 }
 
 void SplitTest::ComputeShare(ExactPairShare& share, const RunControl& control) {
-    ExactPairCount();
     Guarded(m_own, control, [&] {
         TestSeams seams = m_run->Seams(control);
         AnalysisState& s = m_run->state;
+        const auto& exact = m_run->ExactPairs();
         if (!m_run->shareAhead) m_run->shareAhead = std::make_unique<PairsAhead>();
-        ComputeShareOfLoaded(s, s, seams, *m_run->exact, *m_run->shareAhead, share);
+        ComputeShareOfLoaded(s, s, seams, exact, *m_run->shareAhead, share);
         return 0;
     });
 }

@@ -565,9 +565,8 @@ function refuse(area, r) {
 // Reads the files one by one, checking each first; null when the run was stopped meanwhile.
 // The files are checked, then read, all at once: each read waits on the browser, not on the
 // page, so twenty small files take little longer than one. The first problem in the list's
-// order is the one told.
-// The files' bytes; only the first HEADING_BYTES of those that `whole` leaves out, which keep
-// their File for a worker to read.
+// order is the one told. Of the files that `whole` leaves out only the first HEADING_BYTES are
+// read; they keep their File for a worker to read.
 const HEADING_BYTES = 4096;
 async function readFiles(files, number, area, whole = () => true) {
     if (files.length > 1) setStatus(area, `Reading ${files.length} files…`);
