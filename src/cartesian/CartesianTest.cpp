@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,6 +156,7 @@ struct SplitTest::Run {
     // The exact pairs and their sorted treatments, kept from share to share.
     std::optional<std::vector<std::pair<std::int16_t, std::int16_t>>> exact;
     std::unique_ptr<PairsAhead> shareAhead;
+    PairsAhead& Ahead();
 };
 
 namespace {
@@ -242,7 +245,7 @@ namespace {
 // What a failed step leaves: with an output of the caller's own transaction, the caller puts
 // the earlier files back; else the split test's own transaction does, at once.
 template <class Step>
-auto Guarded(OutputTransaction& own, const RunControl& control, Step step) {
+decltype(auto) Guarded(OutputTransaction& own, const RunControl& control, Step step) {
     if (control.Output && control.Output->Transaction) return step();
     try {
         return step();
@@ -278,8 +281,49 @@ SplitTest::SplitTest(const CartesianRequest& request, const RunControl& control)
 
 SplitTest::~SplitTest() = default;
 
-int SplitTest::ExactPairCount() {
-    return Guarded(m_own, {}, [&] { return static_cast<int>(m_run->ExactPairs().size()); });
+const std::vector<std::pair<std::int16_t, std::int16_t>>& SplitTest::ExactPairs() {
+    return Guarded(
+        m_own, {}, [&]() -> const auto& { return m_run->ExactPairs(); });
+}
+
+PairsAhead& SplitTest::Run::Ahead() {
+    if (!shareAhead) shareAhead = std::make_unique<PairsAhead>();
+    return *shareAhead;
+}
+
+std::vector<std::int16_t> SplitTest::SortShare(int share, int shares, const RunControl& control) {
+    if (shares < 1 || share < 0 || share >= shares)
+        throw RunStopped("A share of the treatments is numbered 0 to " +
+                         std::to_string(shares - 1) + ", not " + std::to_string(share) + ".");
+    return Guarded(m_own, control, [&] {
+        std::set<std::int16_t> paired;
+        for (const auto& [i, j] : m_run->ExactPairs()) paired.insert({i, j});
+        std::vector<std::int16_t> mine;
+        int place = 0;
+        for (const std::int16_t t : paired)
+            if (place++ % shares == share) mine.push_back(t);
+        AnalysisState& s = m_run->state;
+        for (const std::int16_t t : mine) {
+            StopIfRequested(control.Stop);
+            m_run->Ahead().Sorted(s, s, t);
+        }
+        return mine;
+    });
+}
+
+const SortedSample& SplitTest::Sorted(std::int16_t t) {
+    return Guarded(m_own, {}, [&]() -> const SortedSample& {
+        AnalysisState& s = m_run->state;
+        return m_run->Ahead().Sorted(s, s, t);
+    });
+}
+
+void SplitTest::GiveSorted(std::int16_t t, SortedSample sample) {
+    Guarded(m_own, {}, [&] {
+        AnalysisState& s = m_run->state;
+        m_run->Ahead().GiveSorted(s, s, t, std::move(sample));
+        return 0;
+    });
 }
 
 void SplitTest::ComputeShare(ExactPairShare& share, const RunControl& control) {
@@ -287,8 +331,7 @@ void SplitTest::ComputeShare(ExactPairShare& share, const RunControl& control) {
         TestSeams seams = m_run->Seams(control);
         AnalysisState& s = m_run->state;
         const auto& exact = m_run->ExactPairs();
-        if (!m_run->shareAhead) m_run->shareAhead = std::make_unique<PairsAhead>();
-        ComputeShareOfLoaded(s, s, seams, exact, *m_run->shareAhead, share);
+        ComputeShareOfLoaded(s, s, seams, exact, m_run->Ahead(), share);
         return 0;
     });
 }

@@ -53,8 +53,19 @@ public:
     SplitTest(const SplitTest&) = delete;
     SplitTest& operator=(const SplitTest&) = delete;
 
-    // How many exact pairs the test has, to share out.
-    int ExactPairCount();
+    // The test's exact pairs (i < j) in its pair order, to share out.
+    const std::vector<std::pair<std::int16_t, std::int16_t>>& ExactPairs();
+
+    // The treatments of the exact pairs, in increasing order, at places share, share + shares,
+    // ... of their list, each sorted here as its first pair would sort it. A treatment of a
+    // million values takes about a tenth of a second to sort: instances that each sort their
+    // share and hand the samples round (Sorted, GiveSorted) sort each treatment once in all.
+    std::vector<std::int16_t> SortShare(int share, int shares, const RunControl& control);
+    // Treatment t sorted, here or given.
+    const SortedSample& Sorted(std::int16_t t);
+    // Treatment t as another instance of the same test sorted it, before a pair needs it.
+    // Refused (RunStopped) for a treatment the test does not have or a sample of another size.
+    void GiveSorted(std::int16_t t, SortedSample sample);
 
     // This instance's share of the exact pairs, one after another, into share.Computed. Events:
     // Began with the number of pairs of the share, then PairStarted and PairDone for each. May

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <system_error>
 
 #include "cartesian/ExactPairPath.h"
 #include "cartesian/result/PairOrder.h"
+#include "shell/base/RunStopped.h"
 
 namespace vortel {
 
@@ -56,6 +58,30 @@ const SortedSample& PairsAhead::Sample(std::int16_t t) {
             std::make_unique<const SortedSample>(SortedSample::From(m_values[k], m_stop));
     });
     return *m_samples[k];
+}
+
+void PairsAhead::TakeValuesOnce(const Treatments& treatments, PairScratch& work, std::int16_t t) {
+    if (m_values.empty()) TakeValues(treatments, work);
+    if (t < 1 || static_cast<std::size_t>(t) >= m_values.size())
+        throw RunStopped("The test has no treatment " + std::to_string(t) + ".");
+}
+
+const SortedSample& PairsAhead::Sorted(const Treatments& treatments, PairScratch& work,
+                                       std::int16_t t) {
+    TakeValuesOnce(treatments, work, t);
+    return Sample(t);
+}
+
+void PairsAhead::GiveSorted(const Treatments& treatments, PairScratch& work, std::int16_t t,
+                            SortedSample sample) {
+    TakeValuesOnce(treatments, work, t);
+    const auto k = static_cast<std::size_t>(t);
+    if (sample.Values.size() != m_values[k].size())
+        throw RunStopped("Treatment " + std::to_string(t) + " came back sorted with " +
+                         std::to_string(sample.Values.size()) + " values, not " +
+                         std::to_string(m_values[k].size()) + ".");
+    std::call_once(*m_sorted[k],
+                   [&] { m_samples[k] = std::make_unique<const SortedSample>(std::move(sample)); });
 }
 
 PairsAhead::Outcome PairsAhead::Compute(const Pair& pair, SelectionSpace& space) {
@@ -151,7 +177,7 @@ PairsAhead::Outcome PairsAhead::Result(const Treatments& treatments, PairScratch
         if (m_slots[k].Error) std::rethrow_exception(m_slots[k].Error);
         return m_slots[k].Result;
     }
-    if (m_values.empty()) TakeValues(treatments, work);
+    TakeValuesOnce(treatments, work, i);
     return Compute(k != NotAhead ? m_pairs[k] : Define(treatments, i, j), m_space);
 }
 

@@ -66,6 +66,15 @@ public:
     // After the last pair: treatment t's values in increasing order where a pair past the lists
     // sorted them, else nothing (an empty span).
     std::span<const double> SortedValues(std::int16_t t) const;
+
+    // Without Start: treatment t's values sorted and summed, made once as a pair past the lists
+    // makes them (or given), for a test split between instances to hand round.
+    const SortedSample& Sorted(const Treatments& treatments, PairScratch& work, std::int16_t t);
+    // Without Start, before a pair needs it: treatment t as another instance sorted it from the
+    // same values, taken in place of sorting it here. Refused (RunStopped) for a treatment the
+    // test does not have or a sample of another size; one already made stays as it is.
+    void GiveSorted(const Treatments& treatments, PairScratch& work, std::int16_t t,
+                    SortedSample sample);
     // Either throws what the pair's computation threw, on whichever thread it ran: RunStopped
     // for a sample the exact path refuses (ExactLargePair.h), std::bad_alloc for memory.
 
@@ -87,6 +96,8 @@ private:
     };
     static Pair Define(const Treatments& treatments, std::int16_t i, std::int16_t j);
     void TakeValues(const Treatments& treatments, PairScratch& work);
+    // Once, for the pairs and samples asked for without Start; treatment t checked.
+    void TakeValuesOnce(const Treatments& treatments, PairScratch& work, std::int16_t t);
     const SortedSample& Sample(std::int16_t t);
     Outcome Compute(const Pair& pair, SelectionSpace& space);
     // The pair's result, from its worker or computed here.

@@ -40,14 +40,17 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
         const char* label;
         std::vector<TreatmentSamples> treatments;
         std::size_t exactPairs;
+        std::size_t sortedTreatments;  // those in the exact pairs
     };
     const Case cases[] = {
         {"three of B = 2001, every pair past the lists",
          {Normal("A", 2001, 0.23, 1), Normal("B", 2001, 0.229, 2), Normal("C", 2001, 0.2, 3)},
+         3,
          3},
         {"four, three pairs past the lists and three within (the sort between them)",
          {Normal("A", 2001, 0.23, 4), Normal("B", 500, 0.21, 5), Normal("C", 2002, 0.229, 6),
           Normal("D", 2003, 0.2, 7)},
+         3,
          3},
     };
     FixedClock clock(1709802303);
@@ -96,17 +99,23 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
             finishes(finishing, split, output, given);
         }
         {
-            // As the page hands them out: one pair at a time to whichever of two instances is
-            // free, each instance keeping its test (and its sorted treatments) between pairs.
+            // As the page hands them out: each of two instances sorts its share of the
+            // treatments and gives them to the other; then one pair at a time goes to whichever
+            // is free, each instance keeping its test (and the sorted treatments) between pairs.
             SCOPED_TRACE(std::string(c.label) + ", one pair at a time");
             test::TempFolder split;
             CartesianOutput output{split.Path()};
             output.WantDifferences = true;
             SplitTest finishing(request, {nullptr, nullptr, &clock, &output});
             SplitTest other(computing, {});
-            const int pairs = finishing.ExactPairCount();
+            const int pairs = static_cast<int>(finishing.ExactPairs().size());
             ASSERT_EQ(static_cast<std::size_t>(pairs), c.exactPairs);
-            EXPECT_EQ(other.ExactPairCount(), pairs);
+            EXPECT_EQ(other.ExactPairs(), finishing.ExactPairs());
+            const std::vector<std::int16_t> mine = finishing.SortShare(0, 2, {});
+            const std::vector<std::int16_t> theirs = other.SortShare(1, 2, {});
+            EXPECT_EQ(mine.size() + theirs.size(), c.sortedTreatments);
+            for (const std::int16_t t : mine) other.GiveSorted(t, finishing.Sorted(t));
+            for (const std::int16_t t : theirs) finishing.GiveSorted(t, other.Sorted(t));
             std::vector<ExactPairOutcome> given;
             for (int k = pairs - 1; k >= 0; --k) {
                 ExactPairShare share{k, pairs, true};
@@ -119,8 +128,10 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
     }
 }
 
-// A pair given that the test does not have past the lists is refused, not taken.
-TEST(ExactPairShare, APairGivenThatIsNotPastTheListsIsRefused) {
+// What another instance hands over that does not fit the test is refused, not taken: a pair
+// that is not past the lists, a sorted treatment the test does not have or of another size, and
+// a share numbered outside the shares.
+TEST(ExactPairShare, WhatDoesNotFitTheTestIsRefused) {
     CartesianRequest request;
     request.Treatments = {Normal("A", 100, 0.2, 1), Normal("B", 100, 0.3, 2)};
     SplitTest test(request, {});
@@ -128,6 +139,15 @@ TEST(ExactPairShare, APairGivenThatIsNotPastTheListsIsRefused) {
     bogus.I = 1;
     bogus.J = 2;
     EXPECT_THROW(test.Finish({bogus}, {}), RunStopped);
+
+    SplitTest sorting(request, {});
+    const SortedSample shorter = SortedSample::From(std::vector<double>(99, 0.2));
+    EXPECT_THROW(sorting.GiveSorted(1, shorter), RunStopped);
+    EXPECT_THROW(sorting.GiveSorted(3, SortedSample::From(std::vector<double>(100, 0.2))),
+                 RunStopped);
+    EXPECT_THROW(sorting.GiveSorted(0, shorter), RunStopped);
+    EXPECT_THROW(sorting.SortShare(2, 2, {}), RunStopped);
+    EXPECT_EQ(sorting.Sorted(2).Values.size(), 100u);
 }
 
 }  // namespace

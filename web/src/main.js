@@ -258,6 +258,9 @@ function clearResults() {
     }
     showFigure(null);
     $('means-figure').replaceChildren();
+    // The empty frame is not fitted: it keeps its height until the next table is, so that the
+    // buttons below it do not jump while a new run's results appear.
+    $('paper-table').onload = null;
     $('paper-table').removeAttribute('srcdoc');
     for (const id of ['parameter', 'f-value', 'sidak', 'notes', 'paper-status'])
         $(id).textContent = '';
@@ -672,34 +675,73 @@ async function splitRun(files, sources, options, number) {
             again.map((f) => f.bytes),
         );
     }
-    const begun = await Promise.all(
-        read.map((_, k) => {
-            const given = read.flatMap((r, m) => (m === k ? [] : r.values));
-            // Between two workers each value list goes to one other: it is handed over, not
-            // copied.
-            const transfer = count === 2 ? given.map((v) => v.first.values.buffer) : [];
-            return workerNumber(k).ask(
-                { type: 'begin', files: names, given, ...options, finishing: k === 0 },
-                transfer,
-            );
-        }),
-    );
-    if (number !== runNumber) return { type: 'stopped' };
-    const notBegun = begun.find((r) => r.type !== 'begun');
-    if (notBegun) return notBegun;
-    // The pairs go out one at a time to whichever worker is free: pairs of one size still take
-    // unequal times, and a worker may be slowed by the others.
-    const total = begun[0].pairs;
-    pairsTotal = total;
-    $('progress').max = total + 1;
-    setStatus('cartesian', `Treatments read; comparing ${total} pairs…`);
-    let next = 0;
+    // Each worker begins the test and sorts its share of the treatments (a million values take
+    // about a tenth of a second), which go with its next pairs to the others: no treatment is
+    // sorted twice. A worker begun takes the next pair whose treatments are sorted, by it or by
+    // another, while the others still sort.
+    setStatus('cartesian', 'Treatments read; sorting them…');
+    const begins = read.map((_, k) => {
+        const given = read.flatMap((r, m) => (m === k ? [] : r.values));
+        // Between two workers each value list goes to one other: it is handed over, not
+        // copied. So are the sorted treatments.
+        const transfer = count === 2 ? given.map((v) => v.first.values.buffer) : [];
+        return workerNumber(k).ask(
+            {
+                type: 'begin',
+                files: names,
+                given,
+                ...options,
+                finishing: k === 0,
+                sortShare: k,
+                sortShares: count,
+            },
+            transfer,
+        );
+    });
+    const allBegun = Promise.all(begins);
+    const sorted = new Map();
+    const has = Array.from({ length: count }, () => new Set());
+    let pending = null;
+    let pairList = null;
     let failed = null;
     const computed = [];
+    const live = () => !failed && number === runNumber;
     await Promise.all(
-        begun.map(async (_, k) => {
-            while (next < total && !failed && number === runNumber) {
-                const r = await workerNumber(k).ask({ type: 'pair', share: next++, shares: total });
+        begins.map(async (begun, k) => {
+            const b = await begun;
+            if (b.type !== 'begun') failed = failed || b;
+            if (!live()) return;
+            if (!pending) {
+                pairList = b.pairList;
+                pending = pairList.map((_, p) => p);
+                pairsTotal = pairList.length;
+                $('progress').max = pairsTotal + 1;
+                setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
+            }
+            for (const x of b.sorted) {
+                sorted.set(x.t, x);
+                has[k].add(x.t);
+            }
+            // The pairs go out one at a time to whichever worker is free: pairs of one size
+            // still take unequal times, and a worker may be slowed by the others.
+            while (pending.length && live()) {
+                let at = pending.findIndex((p) => pairList[p].every((t) => sorted.has(t)));
+                if (at < 0) {
+                    // Another worker still sorts: once all are begun, any pair will do.
+                    if (sorted.size < new Set(pairList.flat()).size) await allBegun;
+                    if (!live() || !pending.length) break;
+                    at = Math.max(
+                        0,
+                        pending.findIndex((p) => pairList[p].every((t) => sorted.has(t))),
+                    );
+                }
+                const p = pending.splice(at, 1)[0];
+                const give = [...sorted.values()].filter((x) => !has[k].has(x.t));
+                for (const x of give) has[k].add(x.t);
+                const r = await workerNumber(k).ask(
+                    { type: 'pair', share: p, shares: pairList.length, sorted: give },
+                    count === 2 ? give.map((x) => x.values.buffer) : [],
+                );
                 if (r.type === 'share') computed.push(...r.pairs);
                 else failed = failed || r;
             }

@@ -41,6 +41,8 @@ const testOptions = (msg) => ({
     detailFiles: msg.detailFiles,
     flowRecord: msg.flowRecord,
     finishing: msg.finishing,
+    sortShare: msg.sortShare,
+    sortShares: msg.sortShares,
 });
 // Progress as it happens, marked with the step of a test split between workers.
 const progress = (step) => (e) =>
@@ -97,11 +99,20 @@ function begin(msg) {
         splitInstance = null;
         return refused(r);
     }
-    return { type: 'begun', pairs: r.pairs };
+    // The treatments sorted here go to the other workers; this one keeps its own copy.
+    const transfer = r.sorted.map((x) => x.values.buffer);
+    return { type: 'begun', pairs: r.pairs, pairList: r.pairList, sorted: r.sorted, transfer };
 }
 function pair(msg) {
     const mod = splitInstance;
     if (!mod) return { type: 'refused', message: 'The split test was not begun here.' };
+    if (msg.sorted && msg.sorted.length) {
+        const given = mod.giveSorted(msg.sorted);
+        if (!given.ok) {
+            splitInstance = null;
+            return refused(given);
+        }
+    }
     const r = mod.computeShare(msg.share, msg.shares, progress('share'));
     if (!r.ok) {
         splitInstance = null;

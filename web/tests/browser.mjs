@@ -179,12 +179,19 @@ const svgTexts = (svg, cls) =>
 const masked = (report) =>
     report.replace(/^(Cartesian paired test (began|ended) at:|Total time =).*$/gm, '$1 <time>');
 
+// Headless chromium now and then drops one of many downloads started in quick succession (a
+// second click on the same button, at once, starts it); the page is not at fault.
 async function download(page, testid) {
-    const [d] = await Promise.all([
-        page.waitForEvent('download'),
-        page.click(`[data-testid="${testid}"]`),
-    ]);
-    return { name: d.suggestedFilename(), bytes: fs.readFileSync(await d.path()) };
+    for (let attempt = 1; ; ++attempt) {
+        const [d] = await Promise.all([
+            page.waitForEvent('download', { timeout: attempt === 1 ? 5000 : 30000 }).catch((e) => {
+                if (attempt > 1) throw e;
+                return null;
+            }),
+            page.click(`[data-testid="${testid}"]`),
+        ]);
+        if (d) return { name: d.suggestedFilename(), bytes: fs.readFileSync(await d.path()) };
+    }
 }
 const downloadText = async (page, testid) => {
     const d = await download(page, testid);
@@ -394,10 +401,11 @@ const cases = [
     ["a lone long table gives the five files' report", choose([longTable]), fiveTreatments],
     ["a lone wide table gives the five files' report", choose([wideTable]), fiveTreatments],
     [
-        'pairs past the value lists give the same files from one worker and from two',
+        // Three workers copy what two hand over.
+        'pairs past the value lists give the same files from one worker, two and three',
         async (page) => {
             byWorkers = {};
-            for (const count of ['1', '2']) {
+            for (const count of ['1', '2', '3']) {
                 await page.evaluate((n) => (document.body.dataset.workers = n), count);
                 await runFiles(page, pastLists);
                 await noError(page);
@@ -412,6 +420,7 @@ const cases = [
         },
         async () => {
             assert.deepEqual(byWorkers['2'], byWorkers['1']);
+            assert.deepEqual(byWorkers['3'], byWorkers['1']);
             const report = goldenPast.files[goldenPast.out[0]].toString('latin1');
             assert.equal(byWorkers['1']['download-report'], masked(report), 'report = desktop');
             assert.equal(

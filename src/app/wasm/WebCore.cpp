@@ -464,10 +464,35 @@ void GiveValues(val given) {
     }
 }
 
-// options as RequestOf takes them, and finishing: whether this instance finishes the test
-// (finishSplit), writing its files. Reads the treatments (from the values given, for the files
-// other instances read) and keeps the test for computeShare: { ok, pairs: the number of exact
-// pairs }.
+// A treatment sorted in one instance, for another: { t, values (a Float64Array), sums: [sum,
+// its low part, sum of squares, its low part] }.
+val SortedValue(std::int16_t t, const SortedSample& sample) {
+    val x = val::object();
+    x.set("t", t);
+    x.set("values", DoublesOf(sample.Values));
+    x.set("sums", ArrayOf(std::vector<double>{sample.SumHigh, sample.SumLow, sample.SquaresHigh,
+                                              sample.SquaresLow}));
+    return x;
+}
+
+SortedSample SortedOf(const val& x) {
+    SortedSample s;
+    s.Values = emscripten::convertJSArrayToNumberVector<double>(x["values"]);
+    const auto sums = emscripten::vecFromJSArray<double>(x["sums"]);
+    if (sums.size() != 4) throw RunStopped("A sorted treatment came back incomplete.");
+    s.SumHigh = sums[0];
+    s.SumLow = sums[1];
+    s.SquaresHigh = sums[2];
+    s.SquaresLow = sums[3];
+    return s;
+}
+
+// options as RequestOf takes them, finishing: whether this instance finishes the test
+// (finishSplit), writing its files, and sortShare of sortShares: the share of the treatments of
+// the exact pairs it sorts for all (none without sortShares). Reads the treatments (from the
+// values given, for the files other instances read) and keeps the test for computeShare:
+// { ok, pairs: the number of exact pairs, pairList: [[i, j], ...] in their order, sorted: [the
+// treatments sorted here, as giveSorted takes them] }.
 val BeginShare(val options) {
     TheSplit().reset();
     CartesianRequest request;
@@ -480,11 +505,22 @@ val BeginShare(val options) {
     RunControl control;
     control.Time = &split->clock;
     if (finishing) control.Output = &split->out.output;
-    int pairs = 0;
+    const val sortShares = options["sortShares"];
+    val pairList = val::array();
+    val sorted = val::array();
     try {
         split->test = std::make_unique<SplitTest>(request, control);
         ForgetGivenFileValues();
-        pairs = split->test->ExactPairCount();
+        for (const auto& [i, j] : split->test->ExactPairs()) {
+            val pair = val::array();
+            pair.call<void>("push", i);
+            pair.call<void>("push", j);
+            pairList.call<void>("push", pair);
+        }
+        if (!sortShares.isUndefined())
+            for (const std::int16_t t : split->test->SortShare(options["sortShare"].as<int>(),
+                                                               sortShares.as<int>(), control))
+                sorted.call<void>("push", SortedValue(t, split->test->Sorted(t)));
     } catch (const std::exception& e) {
         ForgetGivenFileValues();
         split->out.transaction.Restore();
@@ -493,7 +529,29 @@ val BeginShare(val options) {
     TheSplit() = std::move(split);
     val r = val::object();
     r.set("ok", true);
-    r.set("pairs", pairs);
+    r.set("pairs", pairList["length"]);
+    r.set("pairList", pairList);
+    r.set("sorted", sorted);
+    return r;
+}
+
+// Treatments other instances of the test sorted (their beginShare's sorted), taken in place of
+// sorting them here: { ok }.
+val GiveSorted(val given) {
+    Split* split = TheSplit().get();
+    if (!split) return Failure("No test was begun to share.");
+    try {
+        const auto length = given["length"].as<unsigned>();
+        for (unsigned k = 0; k < length; ++k)
+            split->test->GiveSorted(static_cast<std::int16_t>(given[k]["t"].as<int>()),
+                                    SortedOf(given[k]));
+    } catch (const std::exception& e) {
+        split->out.transaction.Restore();
+        TheSplit().reset();
+        return Failure(CommandFailureText(e));
+    }
+    val r = val::object();
+    r.set("ok", true);
     return r;
 }
 
@@ -655,4 +713,5 @@ EMSCRIPTEN_BINDINGS(vortel_page) {
     emscripten::function("finishSplit", &vortel::FinishSplit);
     emscripten::function("readValues", &vortel::ReadValues);
     emscripten::function("giveValues", &vortel::GiveValues);
+    emscripten::function("giveSorted", &vortel::GiveSorted);
 }
