@@ -42,13 +42,13 @@ void ComputeShareOfLoaded(const Treatments& s, PairScratch& work, TestSeams& sea
         ExactPairOutcome o;
         o.I = i;
         o.J = j;
-        o.Results = ahead.Exact(s, work, i, j);
+        if (share.Statistics) o.Results = ahead.Exact(s, work, i, j);
         if (share.Histograms) {
             // Oriented as the figure takes the pair: the larger bootstrap mean first.
             const bool iFirst = FirstMinusSecond(s, i, j);
-            o.Histogram = HistogramOfDifferences(ahead.SortedValues(iFirst ? i : j),
-                                                 ahead.SortedValues(iFirst ? j : i), DifferenceBins,
-                                                 seams.stop);
+            o.Histogram = HistogramOfDifferences(ahead.Sorted(s, work, iFirst ? i : j).Values,
+                                                 ahead.Sorted(s, work, iFirst ? j : i).Values,
+                                                 DifferenceBins, seams.stop);
         }
         share.Computed.push_back(std::move(o));
         seams.events.PairDone(i, j, seams.clock.Now());

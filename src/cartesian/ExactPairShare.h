@@ -34,11 +34,14 @@ struct ExactPairOutcome {
 
 // Which of the exact pairs an instance takes: the k-th of them in the test's pair order
 // (1,2), (1,3), ... when k % Shares == Share (with as many shares as pairs, the one pair
-// numbered Share); and, set by the step, what it computed.
+// numbered Share); what of each pair it computes: its results, its histogram or both (two
+// instances may each take one part of a pair, the caller putting the parts together before
+// Finish); and, set by the step, what it computed.
 struct ExactPairShare {
     int Share = 0;
     int Shares = 1;
     bool Histograms = false;
+    bool Statistics = true;  // without, a pair's Results are left as they are made
     std::vector<ExactPairOutcome> Computed{};
 };
 

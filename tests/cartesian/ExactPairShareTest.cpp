@@ -35,6 +35,22 @@ Written Files(const test::TempFolder& folder, const CartesianOutput& output) {
     return w;
 }
 
+// Output to `folder`, with the figure's data kept as the page keeps it.
+CartesianOutput WithFigureData(const test::TempFolder& folder) {
+    CartesianOutput output{folder.Path()};
+    output.WantDifferences = true;
+    return output;
+}
+
+// An instance that finishes the test, in a folder of its own.
+struct Finishing {
+    Finishing(const CartesianRequest& request, Clock& clock)
+        : test(request, {nullptr, nullptr, &clock, &output}) {}
+    test::TempFolder folder;
+    CartesianOutput output = WithFigureData(folder);
+    SplitTest test;
+};
+
 TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
     struct Case {
         const char* label;
@@ -59,18 +75,16 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
         request.Treatments = c.treatments;
         request.CsvTables = true;
         test::TempFolder alone;
-        CartesianOutput one{alone.Path()};
-        one.WantDifferences = true;
+        CartesianOutput one = WithFigureData(alone);
         RunCartesianTest(request, {nullptr, nullptr, &clock, &one});
         const Written expected = Files(alone, one);
         ASSERT_EQ(expected.names.size(), 3u);
 
         // The finishing instance finishes with every pair given and writes the one run's files.
-        auto finishes = [&](SplitTest& finishing, const test::TempFolder& split,
-                            CartesianOutput& output, const std::vector<ExactPairOutcome>& given) {
+        auto finishes = [&](Finishing& finishing, const std::vector<ExactPairOutcome>& given) {
             EXPECT_EQ(given.size(), c.exactPairs);
-            finishing.Finish(given, {nullptr, nullptr, &clock, &output});
-            const Written got = Files(split, output);
+            finishing.test.Finish(given, {nullptr, nullptr, &clock, &finishing.output});
+            const Written got = Files(finishing.folder, finishing.output);
             EXPECT_EQ(got.names, expected.names);
             EXPECT_EQ(got.bytes, expected.bytes);
             EXPECT_EQ(got.figure, expected.figure);
@@ -81,32 +95,27 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
         for (int shares = 1; shares <= 3; ++shares) {
             SCOPED_TRACE(std::string(c.label) + ", " + std::to_string(shares) + " shares");
             // The finishing instance computes its own share too, as the page's first worker does.
-            test::TempFolder split;
-            CartesianOutput output{split.Path()};
-            output.WantDifferences = true;
-            SplitTest finishing(request, {nullptr, nullptr, &clock, &output});
+            Finishing finishing(request, clock);
             std::vector<ExactPairOutcome> given;
             for (int k = 0; k < shares; ++k) {
                 ExactPairShare share{k, shares, true};
                 if (k == 0) {
-                    finishing.ComputeShare(share, {});
+                    finishing.test.ComputeShare(share, {});
                 } else {
                     SplitTest other(computing, {});
                     other.ComputeShare(share, {});
                 }
                 given.insert(given.end(), share.Computed.begin(), share.Computed.end());
             }
-            finishes(finishing, split, output, given);
+            finishes(finishing, given);
         }
         {
             // As the page hands them out: each of two instances sorts its share of the
             // treatments and gives them to the other; then one pair at a time goes to whichever
             // is free, each instance keeping its test (and the sorted treatments) between pairs.
             SCOPED_TRACE(std::string(c.label) + ", one pair at a time");
-            test::TempFolder split;
-            CartesianOutput output{split.Path()};
-            output.WantDifferences = true;
-            SplitTest finishing(request, {nullptr, nullptr, &clock, &output});
+            Finishing whole(request, clock);
+            SplitTest& finishing = whole.test;
             SplitTest other(computing, {});
             const int pairs = static_cast<int>(finishing.ExactPairs().size());
             ASSERT_EQ(static_cast<std::size_t>(pairs), c.exactPairs);
@@ -123,7 +132,25 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
                 ASSERT_EQ(share.Computed.size(), 1u);
                 given.push_back(share.Computed.front());
             }
-            finishes(finishing, split, output, given);
+            finishes(whole, given);
+
+            // A pair's results from one instance and its histogram from the other, put together.
+            Finishing parts(request, clock);
+            SplitTest& finishingParts = parts.test;
+            std::vector<ExactPairOutcome> together;
+            for (int k = 0; k < pairs; ++k) {
+                ExactPairShare results{k, pairs, false, true};
+                ExactPairShare histogram{k, pairs, true, false};
+                (k % 2 == 0 ? finishingParts : other).ComputeShare(results, {});
+                (k % 2 == 0 ? other : finishingParts).ComputeShare(histogram, {});
+                ASSERT_EQ(results.Computed.size(), 1u);
+                ASSERT_EQ(histogram.Computed.size(), 1u);
+                EXPECT_TRUE(results.Computed.front().Histogram.Counts.empty());
+                ExactPairOutcome o = results.Computed.front();
+                o.Histogram = histogram.Computed.front().Histogram;
+                together.push_back(o);
+            }
+            finishes(parts, together);
         }
     }
 }

@@ -155,8 +155,8 @@ let pairsTotal = 0,
 function showProgress(e) {
     const bar = $('progress');
     const counted = () => ` (${pairsDone} of ${pairsTotal} pairs done)`;
-    if (e.step === 'share' && e.event === 'began') {
-        // A split test's pairs are counted as they are handed out.
+    if (e.step === 'share' && (e.event === 'began' || e.event === 'done')) {
+        // A split test's pairs are counted by the page, as their parts come back.
     } else if (e.event === 'began') {
         pairsTotal = e.pairs;
         pairsDone = 0;
@@ -659,7 +659,7 @@ async function splitRun(files, sources, options, number) {
     const read = await Promise.all(
         inputs.map((input, k) =>
             workerNumber(k).ask(
-                { type: 'read', files: input, names, ...options, share: shareOf(k), shares: count },
+                { type: 'read', files: input, names, ...options },
                 input.filter((f) => f.bytes).map((f) => f.bytes),
             ),
         ),
@@ -704,7 +704,18 @@ async function splitRun(files, sources, options, number) {
     let pending = null;
     let pairList = null;
     let failed = null;
-    const computed = [];
+    // Each pair in two parts, its results and its histogram (each about a fifth of a second at a
+    // million values a side), so that the last pairs keep both workers busy; put together here.
+    const computed = new Map();
+    const partsIn = (x) => {
+        const key = `${x.i},${x.j}`;
+        const whole = computed.has(key);
+        computed.set(key, { ...computed.get(key), ...x });
+        if (!whole) return;
+        $('progress').value = ++pairsDone;
+        if (pairsDone === pairsTotal)
+            setStatus('cartesian', 'Every pair compared; writing the report…');
+    };
     const live = () => !failed && number === runNumber;
     await Promise.all(
         begins.map(async (begun, k) => {
@@ -713,7 +724,10 @@ async function splitRun(files, sources, options, number) {
             if (!live()) return;
             if (!pending) {
                 pairList = b.pairList;
-                pending = pairList.map((_, p) => p);
+                pending = pairList.flatMap((_, p) => [
+                    { p, part: 'results' },
+                    { p, part: 'histogram' },
+                ]);
                 pairsTotal = pairList.length;
                 $('progress').max = pairsTotal + 1;
                 setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
@@ -725,24 +739,24 @@ async function splitRun(files, sources, options, number) {
             // The pairs go out one at a time to whichever worker is free: pairs of one size
             // still take unequal times, and a worker may be slowed by the others.
             while (pending.length && live()) {
-                let at = pending.findIndex((p) => pairList[p].every((t) => sorted.has(t)));
+                let at = pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t)));
                 if (at < 0) {
                     // Another worker still sorts: once all are begun, any pair will do.
                     if (sorted.size < new Set(pairList.flat()).size) await allBegun;
                     if (!live() || !pending.length) break;
                     at = Math.max(
                         0,
-                        pending.findIndex((p) => pairList[p].every((t) => sorted.has(t))),
+                        pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t))),
                     );
                 }
-                const p = pending.splice(at, 1)[0];
+                const { p, part } = pending.splice(at, 1)[0];
                 const give = [...sorted.values()].filter((x) => !has[k].has(x.t));
                 for (const x of give) has[k].add(x.t);
                 const r = await workerNumber(k).ask(
-                    { type: 'pair', share: p, shares: pairList.length, sorted: give },
+                    { type: 'pair', share: p, shares: pairList.length, part, sorted: give },
                     count === 2 ? give.map((x) => x.values.buffer) : [],
                 );
-                if (r.type === 'share') computed.push(...r.pairs);
+                if (r.type === 'share') r.pairs.forEach(partsIn);
                 else failed = failed || r;
             }
             // The others' tests are done with: their memory goes before the report is made.
@@ -751,7 +765,7 @@ async function splitRun(files, sources, options, number) {
     );
     if (number !== runNumber) return { type: 'stopped' };
     if (failed) return failed;
-    return ask({ type: 'finish', given: computed });
+    return ask({ type: 'finish', given: [...computed.values()] });
 }
 
 async function runCartesian() {

@@ -63,32 +63,33 @@ async function cartesian(msg) {
 let splitInstance = null;
 async function read(msg) {
     splitInstance = null;
-    // Read here from their Files, beside the other workers.
-    const files = await Promise.all(
-        msg.files.map(async (f) =>
-            f.file ? { name: f.name, bytes: await f.file.arrayBuffer() } : f,
-        ),
-    );
     const mod = await freshInstance();
-    // The treatment files are parsed from their bytes where they are: only the tables, which
-    // the test reads itself, go into the core's folder.
-    const texts = {};
-    for (const f of files) if (!isTable(f.name)) texts[f.name] = new Uint8Array(f.bytes);
+    // The tables, which the test reads itself, go into the core's folder.
     putInputs(
         mod,
-        files.filter((f) => isTable(f.name)),
+        msg.files.filter((f) => isTable(f.name)),
     );
-    // The test's files by the names of all of them.
-    const r = mod.readValues(
-        testOptions({ ...msg, files: msg.names }),
-        msg.share,
-        msg.shares,
-        texts,
+    // The treatment files are read here from their Files, one after another, each parsed from
+    // its bytes as soon as they are here while the next is read.
+    const treatmentFiles = msg.files.filter((f) => !isTable(f.name));
+    const bytesOf = (f) => (f.file ? f.file.arrayBuffer() : Promise.resolve(f.bytes));
+    const reads = [];
+    treatmentFiles.forEach((f, k) =>
+        reads.push(k ? reads[k - 1].then(() => bytesOf(f)) : bytesOf(f)),
     );
-    if (!r.ok) return refused(r);
+    // A file refused leaves the later reads unawaited.
+    for (const r of reads) r.catch(() => {});
+    // The test's options, with the names of all its files.
+    const options = testOptions({ ...msg, files: msg.names });
+    const values = [];
+    for (const [k, f] of treatmentFiles.entries()) {
+        const r = mod.readFileValues(options, f.name, new Uint8Array(await reads[k]));
+        if (!r.ok) return refused(r);
+        values.push(r.values);
+    }
     splitInstance = mod;
-    const transfer = r.values.map((v) => v.first.values.buffer);
-    return { type: 'values', values: r.values, transfer };
+    const transfer = values.map((v) => v.first.values.buffer);
+    return { type: 'values', values, transfer };
 }
 function begin(msg) {
     const mod = splitInstance;
@@ -113,7 +114,7 @@ function pair(msg) {
             return refused(given);
         }
     }
-    const r = mod.computeShare(msg.share, msg.shares, progress('share'));
+    const r = mod.computeShare(msg.share, msg.shares, msg.part || 'both', progress('share'));
     if (!r.ok) {
         splitInstance = null;
         return refused(r);

@@ -309,16 +309,22 @@ val ArrayOf(const std::vector<T>& xs) {
     return a;
 }
 
-val PairValue(const ExactPairOutcome& o) {
+// A pair as computed: { i, j, counts, stats } with its results, { i, j, edges, bins } with its
+// histogram, or both; the page puts a pair's two parts together for finishSplit.
+val PairValue(const ExactPairOutcome& o, const ExactPairShare& share) {
     const ExactPairResults& r = o.Results;
     val x = val::object();
     x.set("i", o.I);
     x.set("j", o.J);
-    x.set("counts", ArrayOf(std::vector<std::int64_t>{r.Low, r.High, r.Significant}));
-    x.set("stats", ArrayOf(std::vector<double>{r.Mean, r.Variance, r.SD, r.PercentileLower,
-                                               r.PercentileUpper}));
-    x.set("edges", ArrayOf(o.Histogram.Edges));
-    x.set("bins", ArrayOf(o.Histogram.Counts));
+    if (share.Statistics) {
+        x.set("counts", ArrayOf(std::vector<std::int64_t>{r.Low, r.High, r.Significant}));
+        x.set("stats", ArrayOf(std::vector<double>{r.Mean, r.Variance, r.SD, r.PercentileLower,
+                                                   r.PercentileUpper}));
+    }
+    if (share.Histograms) {
+        x.set("edges", ArrayOf(o.Histogram.Edges));
+        x.set("bins", ArrayOf(o.Histogram.Counts));
+    }
     return x;
 }
 
@@ -326,6 +332,8 @@ ExactPairOutcome PairOf(const val& x) {
     ExactPairOutcome o;
     o.I = x["i"].as<int>();
     o.J = x["j"].as<int>();
+    if (x["counts"].isUndefined() || x["stats"].isUndefined())
+        throw RunStopped("A pair's results came back incomplete from another worker.");
     const auto counts = emscripten::vecFromJSArray<double>(x["counts"]);
     const auto stats = emscripten::vecFromJSArray<double>(x["stats"]);
     if (counts.size() != 3 || stats.size() != 5)
@@ -339,6 +347,8 @@ ExactPairOutcome PairOf(const val& x) {
     r.SD = stats[2];
     r.PercentileLower = stats[3];
     r.PercentileUpper = stats[4];
+    // Without its histogram, the finishing instance counts the pair's itself.
+    if (x["edges"].isUndefined() || x["bins"].isUndefined()) return o;
     o.Histogram.Edges = emscripten::vecFromJSArray<double>(x["edges"]);
     for (const double c : emscripten::vecFromJSArray<double>(x["bins"]))
         o.Histogram.Counts.push_back(static_cast<std::int64_t>(c));
@@ -407,50 +417,38 @@ TreatmentFileHeader HeaderOf(const val& x) {
     return h;
 }
 
-// A test's treatment files read in parallel, before beginShare: this instance reads the files
-// (not the tables) at places share, share + shares, ... of options.files, each as treatment
-// input reads it, and keeps their values for its own beginShare (as giveValues does the
-// others'): { ok, values: [{ file, transformation, header, first }] }, the header as
-// { name, sampleSize, b, parameter, originalMean } and the first pass as { values (a
-// Float64Array), read, marker, sum } (the second is made from it where it is given). A file
-// whose name `texts` holds is read from its bytes there (a Uint8Array), the others from this
-// instance's folder; only the tables need stand there. A file refused here is refused by the
+// One of a test's treatment files (not a table), read before beginShare by the worker whose
+// share of the files it is, as treatment input reads it: file, its name among options.files,
+// and bytes, its text as a Uint8Array (which need not be UTF-8). The values are kept for this
+// instance's own beginShare, as giveValues keeps the others', and given back for those:
+// { ok, values: { file, transformation, header, first } }, the header as { name, sampleSize,
+// b, parameter, originalMean } and the first pass as { values (a Float64Array), read, marker,
+// sum } (the second is made from it where it is given). A file refused here is refused by the
 // test too, but the test may find another fault first: the page then runs the test whole for
 // its message.
-val ReadValues(val options, int share, int shares, val texts) {
+val ReadFileValuesOf(val options, const std::string& file, val bytes) {
     CartesianRequest request;
     if (auto refused = RequestOf(options, request)) return *refused;
-    val list = val::array();
+    val x = val::object();
     try {
-        for (std::size_t k = 0; k < request.Files.size(); ++k) {
-            const std::string& file = request.Files[k];
-            if (static_cast<int>(k % static_cast<std::size_t>(shares)) != share ||
-                IsTableFile(file))
-                continue;
-            const val text = texts[file];
-            FileValues v = text.isUndefined()
-                               ? ReadFileValues(file, TransformationOf(request), nullptr)
-                               : ReadFileValues(InputFields(TextOf(text), file),
-                                                TransformationOf(request), nullptr);
-            val x = val::object();
-            x.set("file", file);
-            x.set("transformation", v.Transformation);
-            x.set("header", HeaderValue(v.Header));
-            x.set("first", PassValue(v.First));
-            list.call<void>("push", x);
-            // Kept here too, for this instance's own reading of the test.
-            GiveFileValues(file, std::move(v));
-        }
+        FileValues v =
+            ReadFileValues(InputFields(TextOf(bytes), file), TransformationOf(request), nullptr);
+        x.set("file", file);
+        x.set("transformation", v.Transformation);
+        x.set("header", HeaderValue(v.Header));
+        x.set("first", PassValue(v.First));
+        // Kept here too, for this instance's own reading of the test.
+        GiveFileValues(file, std::move(v));
     } catch (const std::exception& e) {
         return Failure(CommandFailureText(e));
     }
     val r = val::object();
     r.set("ok", true);
-    r.set("values", list);
+    r.set("values", x);
     return r;
 }
 
-// What readValues gave in other instances, for treatment input here to take in place of the
+// What readFileValues gave in other instances, for treatment input here to take in place of the
 // files of those names.
 void GiveValues(val given) {
     const auto length = given["length"].as<unsigned>();
@@ -556,8 +554,9 @@ val GiveSorted(val given) {
 }
 
 // Share `share` of `shares` of the exact pairs of the test beginShare began (called as often
-// as there are shares to take): { ok, pairs: [{ i, j, counts, stats, edges, bins }] }.
-val ComputeShare(int share, int shares, val events) {
+// as there are shares to take), `part` of each: "results", "histogram" or (otherwise) both:
+// { ok, pairs: [as PairValue gives them] }.
+val ComputeShare(int share, int shares, const std::string& part, val events) {
     Split* split = TheSplit().get();
     if (!split) return Failure("No test was begun to share.");
     PageEvents progress(events);
@@ -565,7 +564,7 @@ val ComputeShare(int share, int shares, val events) {
     control.Events = &progress;
     control.Time = &split->clock;
     if (split->finishing) control.Output = &split->out.output;
-    ExactPairShare computed{share, shares, true};
+    ExactPairShare computed{share, shares, part != "results", part != "histogram"};
     try {
         split->test->ComputeShare(computed, control);
     } catch (const std::exception& e) {
@@ -574,7 +573,8 @@ val ComputeShare(int share, int shares, val events) {
         return Failure(CommandFailureText(e));
     }
     val pairs = val::array();
-    for (const ExactPairOutcome& o : computed.Computed) pairs.call<void>("push", PairValue(o));
+    for (const ExactPairOutcome& o : computed.Computed)
+        pairs.call<void>("push", PairValue(o, computed));
     val r = val::object();
     r.set("ok", true);
     r.set("pairs", pairs);
@@ -711,7 +711,7 @@ EMSCRIPTEN_BINDINGS(vortel_page) {
     emscripten::function("beginShare", &vortel::BeginShare);
     emscripten::function("computeShare", &vortel::ComputeShare);
     emscripten::function("finishSplit", &vortel::FinishSplit);
-    emscripten::function("readValues", &vortel::ReadValues);
+    emscripten::function("readFileValues", &vortel::ReadFileValuesOf);
     emscripten::function("giveValues", &vortel::GiveValues);
     emscripten::function("giveSorted", &vortel::GiveSorted);
 }
