@@ -82,8 +82,10 @@ std::optional<std::string> OutputNameProblem(const char* option, const std::stri
     return std::nullopt;
 }
 
+#ifdef VORTEL_WITH_GUI
 // Resolution of the PNG means figure: what journals ask of line art with text.
 constexpr int MeansFigureDpi = 600;
+#endif
 
 // The paper table and the means figure, in one set within the command's transaction.
 void WritePaperFiles(const CartesianBatchOptions& o, const CartesianResult& result,

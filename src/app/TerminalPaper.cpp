@@ -20,8 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Title = "For the paper";
+#ifdef VORTEL_WITH_GUI
 // Resolution of a PNG figure: what journals ask of line art with text.
 constexpr int FigureDpi = 600;
+#endif
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

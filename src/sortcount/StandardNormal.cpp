@@ -11,7 +11,6 @@ namespace {
 using rounded::DD;
 
 constexpr DD InvSqrt2Pi = {0x1.9884533d43651p-2, -0x1.cbc0d30ebfd15p-56};
-constexpr double Sqrt2Pi = 0x1.40d931ff62706p+1;
 
 // exp(-z^2 / 2) / sqrt(2 pi), with z^2 kept exact so that the density stays relatively
 // accurate far out in the tails.

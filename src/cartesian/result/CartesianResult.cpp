@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 
@@ -36,7 +37,7 @@ void PercentileInterval(const PairScratch& work, const Treatments& treatments, i
     // The upper rank is never below the lower, so its search starts where the lower's ended.
     auto from = v.begin();
     const auto at = [&](double share) {
-        const auto nth = v.begin() + (rank(share) - 1);
+        const auto nth = v.begin() + static_cast<std::ptrdiff_t>(rank(share) - 1);
         std::nth_element(from, nth, v.end());
         from = nth;
         return *nth;
