@@ -287,6 +287,8 @@ const std::vector<std::pair<std::int16_t, std::int16_t>>& SplitTest::ExactPairs(
 }
 
 PairsAhead& SplitTest::Run::Ahead() {
+    // The pairs take the treatments' working values, which the summaries before them fill.
+    ExactPairs();
     if (!shareAhead) shareAhead = std::make_unique<PairsAhead>();
     return *shareAhead;
 }

@@ -1,8 +1,10 @@
 #include "cartesian/PairsAhead.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -15,6 +17,21 @@ namespace vortel {
 namespace {
 
 bool Requested(const StopToken* stop) { return stop != nullptr && stop->Requested(); }
+
+struct BitsDigest {
+    std::uint64_t Sum = 0, Xor = 0;
+    bool operator==(const BitsDigest&) const = default;
+};
+
+BitsDigest DigestOf(std::span<const double> values) {
+    BitsDigest d;
+    for (const double x : values) {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        d.Sum += bits;
+        d.Xor ^= bits;
+    }
+    return d;
+}
 
 std::size_t PlaceOf(std::int16_t i, std::int16_t j) {
     return static_cast<std::size_t>(i) * (MostTreatments + 1) + static_cast<std::size_t>(j);
@@ -80,6 +97,13 @@ void PairsAhead::GiveSorted(const Treatments& treatments, PairScratch& work, std
         throw RunStopped("Treatment " + std::to_string(t) + " came back sorted with " +
                          std::to_string(sample.Values.size()) + " values, not " +
                          std::to_string(m_values[k].size()) + ".");
+    // A sample of other values would give wrong results without a word: it must be ascending
+    // and hold the same bit patterns (their sum and exclusive-or, which no order changes), a
+    // few milliseconds against a tenth of a second of sorting.
+    if (!std::is_sorted(sample.Values.begin(), sample.Values.end()) ||
+        DigestOf(sample.Values) != DigestOf(m_values[k]))
+        throw RunStopped("Treatment " + std::to_string(t) +
+                         " came back sorted without this test's values.");
     std::call_once(*m_sorted[k],
                    [&] { m_samples[k] = std::make_unique<const SortedSample>(std::move(sample)); });
 }

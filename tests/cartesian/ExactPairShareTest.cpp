@@ -3,6 +3,7 @@
 // figure's data) is byte for byte what one run computing every pair writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "cartesian/ExactPairShare.h"
@@ -156,8 +157,8 @@ TEST(ExactPairShare, SharesFinishedByOneInstanceWriteTheOneRunsFiles) {
 }
 
 // What another instance hands over that does not fit the test is refused, not taken: a pair
-// that is not past the lists, a sorted treatment the test does not have or of another size, and
-// a share numbered outside the shares.
+// that is not past the lists; a sorted treatment the test does not have, of another size, of
+// other values or not in order; and a share numbered outside the shares.
 TEST(ExactPairShare, WhatDoesNotFitTheTestIsRefused) {
     CartesianRequest request;
     request.Treatments = {Normal("A", 100, 0.2, 1), Normal("B", 100, 0.3, 2)};
@@ -168,12 +169,20 @@ TEST(ExactPairShare, WhatDoesNotFitTheTestIsRefused) {
     EXPECT_THROW(test.Finish({bogus}, {}), RunStopped);
 
     SplitTest sorting(request, {});
+    SplitTest other(request, {});
     const SortedSample shorter = SortedSample::From(std::vector<double>(99, 0.2));
+    const SortedSample otherValues = SortedSample::From(std::vector<double>(100, 0.2));
+    SortedSample unsorted = other.Sorted(1);
+    std::reverse(unsorted.Values.begin(), unsorted.Values.end());
     EXPECT_THROW(sorting.GiveSorted(1, shorter), RunStopped);
-    EXPECT_THROW(sorting.GiveSorted(3, SortedSample::From(std::vector<double>(100, 0.2))),
-                 RunStopped);
+    EXPECT_THROW(sorting.GiveSorted(1, otherValues), RunStopped);
+    EXPECT_THROW(sorting.GiveSorted(1, unsorted), RunStopped);
+    EXPECT_THROW(sorting.GiveSorted(2, other.Sorted(1)), RunStopped);  // another treatment's
+    EXPECT_THROW(sorting.GiveSorted(3, otherValues), RunStopped);
     EXPECT_THROW(sorting.GiveSorted(0, shorter), RunStopped);
     EXPECT_THROW(sorting.SortShare(2, 2, {}), RunStopped);
+    sorting.GiveSorted(1, other.Sorted(1));
+    EXPECT_EQ(sorting.Sorted(1).Values, other.Sorted(1).Values);
     EXPECT_EQ(sorting.Sorted(2).Values.size(), 100u);
 }
 
