@@ -1,7 +1,6 @@
 #include "cartesian/PairsAhead.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 
 #include "cartesian/ExactPairPath.h"
 #include "cartesian/result/PairOrder.h"
+#include "shell/base/DoubleText.h"
 #include "shell/base/RunStopped.h"
 
 namespace vortel {
@@ -26,7 +26,7 @@ struct BitsDigest {
 BitsDigest DigestOf(std::span<const double> values) {
     BitsDigest d;
     for (const double x : values) {
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const std::uint64_t bits = BitsOf(x);
         d.Sum += bits;
         d.Xor ^= bits;
     }
