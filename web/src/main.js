@@ -717,49 +717,53 @@ async function splitRun(files, sources, options, number) {
             setStatus('cartesian', 'Every pair compared; writing the report…');
     };
     const live = () => !failed && number === runNumber;
+    // A worker begun takes parts of pairs until none is left.
+    const takePairs = async (k, b) => {
+        if (!pending) {
+            pairList = b.pairList;
+            pending = pairList.flatMap((_, p) => [
+                { p, part: 'results' },
+                { p, part: 'histogram' },
+            ]);
+            pairsTotal = pairList.length;
+            $('progress').max = pairsTotal + 1;
+            setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
+        }
+        for (const x of b.sorted) {
+            sorted.set(x.t, x);
+            has[k].add(x.t);
+        }
+        // The pairs go out one at a time to whichever worker is free: pairs of one size
+        // still take unequal times, and a worker may be slowed by the others.
+        while (pending.length && live()) {
+            let at = pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t)));
+            if (at < 0) {
+                // Another worker still sorts: once all are begun, any pair will do.
+                if (sorted.size < new Set(pairList.flat()).size) await allBegun;
+                if (!live() || !pending.length) break;
+                at = Math.max(
+                    0,
+                    pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t))),
+                );
+            }
+            const { p, part } = pending.splice(at, 1)[0];
+            const give = [...sorted.values()].filter((x) => !has[k].has(x.t));
+            for (const x of give) has[k].add(x.t);
+            const r = await workerNumber(k).ask(
+                { type: 'pair', share: p, shares: pairList.length, part, sorted: give },
+                count === 2 ? give.map((x) => x.values.buffer) : [],
+            );
+            if (r.type === 'share') r.pairs.forEach(partsIn);
+            else failed = failed || r;
+        }
+    };
     await Promise.all(
         begins.map(async (begun, k) => {
             const b = await begun;
             if (b.type !== 'begun') failed = failed || b;
-            if (!live()) return;
-            if (!pending) {
-                pairList = b.pairList;
-                pending = pairList.flatMap((_, p) => [
-                    { p, part: 'results' },
-                    { p, part: 'histogram' },
-                ]);
-                pairsTotal = pairList.length;
-                $('progress').max = pairsTotal + 1;
-                setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
-            }
-            for (const x of b.sorted) {
-                sorted.set(x.t, x);
-                has[k].add(x.t);
-            }
-            // The pairs go out one at a time to whichever worker is free: pairs of one size
-            // still take unequal times, and a worker may be slowed by the others.
-            while (pending.length && live()) {
-                let at = pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t)));
-                if (at < 0) {
-                    // Another worker still sorts: once all are begun, any pair will do.
-                    if (sorted.size < new Set(pairList.flat()).size) await allBegun;
-                    if (!live() || !pending.length) break;
-                    at = Math.max(
-                        0,
-                        pending.findIndex((x) => pairList[x.p].every((t) => sorted.has(t))),
-                    );
-                }
-                const { p, part } = pending.splice(at, 1)[0];
-                const give = [...sorted.values()].filter((x) => !has[k].has(x.t));
-                for (const x of give) has[k].add(x.t);
-                const r = await workerNumber(k).ask(
-                    { type: 'pair', share: p, shares: pairList.length, part, sorted: give },
-                    count === 2 ? give.map((x) => x.values.buffer) : [],
-                );
-                if (r.type === 'share') r.pairs.forEach(partsIn);
-                else failed = failed || r;
-            }
-            // The others' tests are done with: their memory goes before the report is made.
+            else if (live()) await takePairs(k, b);
+            // The others' tests are done with, or failed: their memory goes before the report
+            // is made.
             if (k > 0 && number === runNumber) await workerNumber(k).ask({ type: 'drop' });
         }),
     );
