@@ -294,9 +294,7 @@ PairsAhead& SplitTest::Run::Ahead() {
 }
 
 std::vector<std::int16_t> SplitTest::SortShare(int share, int shares, const RunControl& control) {
-    if (shares < 1 || share < 0 || share >= shares)
-        throw RunStopped("A share of the treatments is numbered 0 to " +
-                         std::to_string(shares - 1) + ", not " + std::to_string(share) + ".");
+    CheckShareNumber(share, shares, "the treatments");
     return Guarded(m_own, control, [&] {
         std::set<std::int16_t> paired;
         for (const auto& [i, j] : m_run->ExactPairs()) paired.insert({i, j});

@@ -1,5 +1,7 @@
 #include "cartesian/ExactPairShare.h"
 
+#include <string>
+
 #include "cartesian/ExactPairPath.h"
 #include "cartesian/PairComparisons.h"
 #include "cartesian/PairsAhead.h"
@@ -8,6 +10,12 @@
 #include "shell/state/TestQuestions.h"
 
 namespace vortel {
+
+void CheckShareNumber(int share, int shares, const std::string& of) {
+    if (shares < 1 || share < 0 || share >= shares)
+        throw RunStopped("A share of " + of + " is numbered 0 to " + std::to_string(shares - 1) +
+                         ", not " + std::to_string(share) + ".");
+}
 
 std::vector<std::pair<std::int16_t, std::int16_t>> ExactPairsOfLoaded(Treatments& s,
                                                                       PairScratch& work,
@@ -25,10 +33,7 @@ std::vector<std::pair<std::int16_t, std::int16_t>> ExactPairsOfLoaded(Treatments
 void ComputeShareOfLoaded(const Treatments& s, PairScratch& work, TestSeams& seams,
                           const std::vector<std::pair<std::int16_t, std::int16_t>>& exact,
                           PairsAhead& ahead, ExactPairShare& share) {
-    if (share.Shares < 1 || share.Share < 0 || share.Share >= share.Shares)
-        throw RunStopped("A share of the exact pairs is numbered 0 to " +
-                         std::to_string(share.Shares - 1) + ", not " + std::to_string(share.Share) +
-                         ".");
+    CheckShareNumber(share.Share, share.Shares, "the exact pairs");
     std::vector<std::pair<std::int16_t, std::int16_t>> mine;
     for (std::size_t k = 0; k < exact.size(); ++k)
         if (static_cast<int>(k % static_cast<std::size_t>(share.Shares)) == share.Share)

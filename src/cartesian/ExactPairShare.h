@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,8 @@ public:
     // Treatment t sorted, here or given.
     const SortedSample& Sorted(std::int16_t t);
     // Treatment t as another instance of the same test sorted it, before a pair needs it.
-    // Refused (RunStopped) for a treatment the test does not have or a sample of another size.
+    // Refused (RunStopped) for a treatment the test does not have, or a sample that is not its
+    // values in increasing order.
     void GiveSorted(std::int16_t t, SortedSample sample);
 
     // This instance's share of the exact pairs, one after another, into share.Computed. Events:
@@ -87,6 +89,9 @@ private:
     OutputTransaction m_own;
     std::unique_ptr<Run> m_run;
 };
+
+// Stops (RunStopped) for a share numbered outside 0 to shares - 1; `of` names what is shared.
+void CheckShareNumber(int share, int shares, const std::string& of);
 
 // The exact pairs of a loaded test in its pair order, after the checks the pair loop makes and
 // with the treatments summarised as the loop summarises them.

@@ -72,7 +72,8 @@ public:
     const SortedSample& Sorted(const Treatments& treatments, PairScratch& work, std::int16_t t);
     // Without Start, before a pair needs it: treatment t as another instance sorted it from the
     // same values, taken in place of sorting it here. Refused (RunStopped) for a treatment the
-    // test does not have or a sample of another size; one already made stays as it is.
+    // test does not have, or a sample that is not its values ascending (of another size or
+    // order, or with other bit patterns); one already made stays as it is.
     void GiveSorted(const Treatments& treatments, PairScratch& work, std::int16_t t,
                     SortedSample sample);
     // Either throws what the pair's computation threw, on whichever thread it ran: RunStopped

@@ -63,12 +63,6 @@ async function cartesian(msg) {
 let splitInstance = null;
 async function read(msg) {
     splitInstance = null;
-    const mod = await freshInstance();
-    // The tables, which the test reads itself, go into the core's folder.
-    putInputs(
-        mod,
-        msg.files.filter((f) => isTable(f.name)),
-    );
     // The treatment files are read here from their Files, one after another, each parsed from
     // its bytes as soon as they are here while the next is read.
     const treatmentFiles = msg.files.filter((f) => !isTable(f.name));
@@ -79,6 +73,12 @@ async function read(msg) {
     );
     // A file refused leaves the later reads unawaited.
     for (const r of reads) r.catch(() => {});
+    const mod = await freshInstance();
+    // The tables, which the test reads itself, go into the core's folder.
+    putInputs(
+        mod,
+        msg.files.filter((f) => isTable(f.name)),
+    );
     // The test's options, with the names of all its files.
     const options = testOptions({ ...msg, files: msg.names });
     const values = [];

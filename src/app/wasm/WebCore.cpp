@@ -25,7 +25,6 @@
 #include "shell/base/NumberText.h"
 #include "shell/base/OutputFile.h"
 #include "shell/base/RunStopped.h"
-#include "shell/base/TableReader.h"
 #include "shell/mainwindow/App.h"
 #include "shell/state/AnalysisState.h"
 #include "sortcount/SortCount.h"
