@@ -29,7 +29,7 @@ const main = await esbuild.build({
     target: ['chrome100', 'firefox100', 'safari15'],
     define: { __WORKER_SOURCE__: JSON.stringify(workerSource) },
     // The example treatments go into the page as text.
-    loader: { '.txt': 'text' },
+    loader: { '.txt': 'text', '.csv': 'text' },
 });
 const mainSource = main.outputFiles[0].text;
 const css = (

@@ -2,9 +2,12 @@
 /* global __WORKER_SOURCE__ */
 import { checkInputFile, treatmentHeading, isTable, MAX_TOTAL_BYTES, MIB } from './input.js';
 import { sortCountSvg } from './chart.js';
-import { EXAMPLES } from './examples.js';
+import { EXAMPLES, EXAMPLE_TABLE } from './examples.js';
 
 const $ = (id) => document.getElementById(id);
+// "1 pair", "2 pairs".
+const plural = (n, word, words = word + 's') =>
+    `${n.toLocaleString('en')} ${n === 1 ? word : words}`;
 let chosen = []; // { file, note }
 let core = null; // { glue: string, wasm: ArrayBuffer }
 let version = '';
@@ -119,10 +122,32 @@ const areas = {
 };
 let busyArea = null;
 
-function showError(area, text) {
+// A message replaces whatever the status line said with where to look (`status`, by default
+// "See the message below."). The message is brought into view and takes focus, unless a control
+// of the page is at fault: that control takes it, marked invalid and described by the message.
+function showError(area, text, { control = '', status = 'See the message below.' } = {}) {
     const el = $(areas[area].error);
     el.textContent = text;
     el.hidden = !text;
+    markControl(text ? control : '', el.id);
+    if (!text) return;
+    setStatus(area, status);
+    el.scrollIntoView({ block: 'nearest' });
+    if (control) {
+        $(control).focus({ preventScroll: true });
+        $(control).scrollIntoView({ block: 'nearest' });
+    } else el.focus({ preventScroll: true });
+}
+function markControl(control, errorId) {
+    for (const id of Object.values(CONTROLS)) {
+        const c = $(id);
+        c.dataset.describedBy ??= c.getAttribute('aria-describedby') || '';
+        const by = [c.dataset.describedBy, id === control ? errorId : ''].filter(Boolean);
+        if (by.length) c.setAttribute('aria-describedby', by.join(' '));
+        else c.removeAttribute('aria-describedby');
+        if (id === control) c.setAttribute('aria-invalid', 'true');
+        else c.removeAttribute('aria-invalid');
+    }
 }
 const setStatus = (area, text) => {
     $(areas[area].status).textContent = text || '';
@@ -154,7 +179,7 @@ let pairsTotal = 0,
     pairsDone = 0;
 function showProgress(e) {
     const bar = $('progress');
-    const counted = () => ` (${pairsDone} of ${pairsTotal} pairs done)`;
+    const counted = () => ` (${pairsDone} of ${plural(pairsTotal, 'pair')} done)`;
     if (e.step === 'share' && (e.event === 'began' || e.event === 'done')) {
         // A split test's pairs are counted by the page, as their parts come back.
     } else if (e.event === 'began') {
@@ -163,7 +188,7 @@ function showProgress(e) {
         // One step per pair and one for the report.
         bar.max = pairsTotal + 1;
         bar.value = 0;
-        setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
+        setStatus('cartesian', `Treatments read; comparing ${plural(pairsTotal, 'pair')}…`);
     } else if (e.event === 'differences' || e.event === 'sorting') {
         setStatus(
             'cartesian',
@@ -212,6 +237,7 @@ function listFiles() {
             b.onclick = () => {
                 chosen.splice(i, 1);
                 listFiles();
+                inputsChanged('cartesian');
                 // Focus goes to the file now in the dropped one's place, or back to choosing files.
                 const buttons = $('file-list').querySelectorAll('button');
                 (buttons[Math.min(i, buttons.length - 1)] || $('treatment-files')).focus();
@@ -242,11 +268,32 @@ function addFiles(list) {
         } else chosen.push({ file: f, note: '' });
     }
     listFiles();
-    if (replaced.length)
+    inputsChanged(
+        'cartesian',
+        replaced.length
+            ? `${replaced.join(', ')}: chosen again; the new file replaces the one listed before.`
+            : '',
+    );
+}
+
+// What a section shows was made from its inputs as they were at its last run: a change of them
+// withdraws it, and any message about them, until the next run, so that nothing shown or offered
+// for download is stale. A run under way is stopped. `said` replaces the status line.
+function inputsChanged(area, said = '') {
+    const running = busyArea === area;
+    const shown = (area === 'cartesian' ? last : lastSort) !== null || !$(areas[area].error).hidden;
+    if (running) stop();
+    showError(area, '');
+    if (area === 'cartesian') clearResults();
+    else clearSortResults();
+    const press = area === 'cartesian' ? 'Run' : 'Sort and count';
+    if (said) setStatus(area, said);
+    else if (running)
         setStatus(
-            'cartesian',
-            `${replaced.join(', ')}: chosen again; the new file replaces the one listed before.`,
+            area,
+            `The inputs changed, so the run was stopped; nothing was written. Press ${press}.`,
         );
+    else if (shown) setStatus(area, `The inputs changed: press ${press} for new results.`);
 }
 
 function clearResults() {
@@ -300,18 +347,39 @@ function fillTable(table, columns, rows) {
 
 // The differences figure as a picture of the core's drawing, at the drawing's own size: an
 // image runs nothing in it, and the page lays out one element where the drawing has thousands
-// (14,000 for 20 treatments, a third of a second to take in and as long again to lay out).
+// (14,000 for 20 treatments). The browser takes such a drawing in on the page's thread (half a
+// second for 20 treatments), so the picture is drawn only once its place comes into view: the
+// results show at once. Beyond ten pairs the figure comes folded, below the downloads.
 let figureUrl = null;
-function showFigure(svg) {
+let figureSvg = null;
+const figureWatch = new IntersectionObserver(
+    (entries) => entries.some((e) => e.isIntersecting) && drawFigure(),
+    { rootMargin: '300px' },
+);
+function showFigure(svg, pairs) {
+    figureWatch.disconnect();
     if (figureUrl) URL.revokeObjectURL(figureUrl);
-    figureUrl = svg ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : null;
-    if (!figureUrl) return $('figure').replaceChildren();
+    figureUrl = null;
+    figureSvg = svg;
+    $('figure-count').textContent = svg ? `${plural(pairs, 'histogram')}, one per pair` : '';
+    if (!svg) return $('figure').replaceChildren();
     const img = document.createElement('img');
     const size = /<svg[^>]*?\swidth="([\d.]+)"[^>]*?\sheight="([\d.]+)"/.exec(svg);
-    if (size) [img.width, img.height] = [Math.round(size[1]), Math.round(size[2])];
-    img.alt = ''; // named by its box
-    img.src = figureUrl;
+    const [w, h] = size ? [Math.round(size[1]), Math.round(size[2])] : [600, 400];
+    [img.width, img.height] = [w, h];
+    // Until drawn, an empty picture of the drawing's size holds its place.
+    img.src = `data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='${w}' height='${h}'/%3E`;
+    img.alt = `Histograms of the differences of ${plural(pairs, 'pair')}`;
     $('figure').replaceChildren(img);
+    $('figure-panel').open = pairs <= 10;
+    figureWatch.observe($('figure'));
+}
+function drawFigure() {
+    const img = $('figure').querySelector('img');
+    if (!img || figureUrl || !figureSvg) return;
+    figureWatch.disconnect();
+    figureUrl = URL.createObjectURL(new Blob([figureSvg], { type: 'image/svg+xml' }));
+    img.src = figureUrl;
 }
 
 // The drawing holds treatment names from the files: keep it to drawing, with nothing to run.
@@ -337,25 +405,28 @@ function showCartesian(r) {
     $('notes').textContent = s.notes.join(' ');
     fillTable(
         $('letters'),
+        // The letters and the means first, so that a narrow screen shows them without
+        // scrolling sideways.
         [
             ['treatment', 'Treatment'],
-            ['n', 'n'],
-            ['B', 'B'],
-            ['original', 'Original estimate'],
+            ['letters', 'Letters'],
             ['mean', 'Bootstrap mean'],
             ['se', 'SE'],
-            ['letters', 'Letters'],
+            ['original', 'Original estimate'],
+            ['n', 'n'],
+            ['B', 'B'],
         ],
         s.treatments.map((t) => [
             t.name,
-            t.n,
-            t.B,
-            t.original.text,
+            t.letters,
             t.mean.text,
             t.se.text,
-            t.letters,
+            t.original.text,
+            t.n,
+            t.B,
         ]),
     );
+    alignLetters($('letters'));
     makeSortable($('letters'));
     // P and the verdicts first, so that a narrow screen shows them without scrolling sideways.
     fillTable(
@@ -383,7 +454,10 @@ function showCartesian(r) {
             p.percentileUpper.text,
         ]),
     );
-    showFigure(s.figure);
+    makeSortable($('pairs'));
+    // Many pairs scroll in a box of their own, so that the downloads stay near.
+    $('pairs').parentElement.classList.toggle('tall', s.pairs.length > 15);
+    showFigure(s.figure, s.pairs.length);
     $('download-details-zip').hidden = !r.details;
     $('results').hidden = false;
     fillDecimals(s.paper.autoDecimals);
@@ -420,9 +494,22 @@ function fillDecimals(auto) {
 function fitTableFrame() {
     const frame = $('paper-table');
     try {
+        frame.style.width = '';
         frame.style.height = '';
-        frame.style.height = frame.contentDocument.documentElement.scrollHeight + 4 + 'px';
+        const room = frame.clientWidth;
+        // A table wider than its place (on a phone) shows whole, unwrapped, its box scrolling
+        // sideways: its width is measured in a frame wide enough for any.
+        const doc = frame.contentDocument;
+        const table = doc.querySelector('table');
+        if (table) {
+            frame.style.width = '4000px';
+            const margin = parseFloat(getComputedStyle(doc.body).marginLeft) || 0;
+            const need = Math.ceil(table.getBoundingClientRect().right + margin) + 4;
+            frame.style.width = need > room ? need + 'px' : '';
+        }
+        frame.style.height = doc.documentElement.scrollHeight + 4 + 'px';
     } catch {
+        frame.style.width = '';
         frame.style.height = '';
     }
 }
@@ -443,14 +530,37 @@ function showPaper() {
     svg.style.width = `${((figure.widthMm / 25.4) * 96 * 1.5).toFixed(1)}px`;
 }
 
+// Each letter in a column of its own (a monospaced place per letter, a to t), so that the
+// treatments sharing a letter show it one under the other; the cell's text stays the letters.
+function alignLetters(table) {
+    for (const td of table.querySelectorAll('td[data-col="letters"]')) {
+        let at = 0;
+        td.replaceChildren(
+            ...[...td.textContent].map((letter) => {
+                const place = letter.charCodeAt(0) - 97;
+                const span = document.createElement('span');
+                span.textContent = letter;
+                if (place > at) span.style.marginLeft = `${place - at}ch`;
+                at = Math.max(at, place) + 1;
+                return span;
+            }),
+        );
+    }
+}
+
+// Each heading of a table is a button that sorts by its column (by mouse, Enter or Space), and
+// again the other way; the heading sorted by says so (aria-sort). Numbers sort as numbers.
 function makeSortable(table) {
-    const ths = table.tHead.rows[0].cells;
-    [...ths].forEach((th, c) => {
-        th.tabIndex = 0;
-        th.setAttribute('aria-sort', 'none');
-        const sort = () => {
+    const ths = [...table.tHead.rows[0].cells];
+    ths.forEach((th, c) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'sort';
+        button.append(...th.childNodes);
+        th.replaceChildren(button);
+        button.onclick = () => {
             const dir = th.getAttribute('aria-sort') === 'ascending' ? -1 : 1;
-            [...ths].forEach((o) => o.setAttribute('aria-sort', 'none'));
+            ths.forEach((o) => o.removeAttribute('aria-sort'));
             th.setAttribute('aria-sort', dir > 0 ? 'ascending' : 'descending');
             const rows = [...table.tBodies[0].rows];
             rows.sort((a, b) => {
@@ -463,13 +573,6 @@ function makeSortable(table) {
                 return d * dir;
             });
             table.tBodies[0].append(...rows);
-        };
-        th.onclick = sort;
-        th.onkeydown = (e) => {
-            if (e.key === 'Enter' || e.key === ' ') {
-                e.preventDefault();
-                sort();
-            }
         };
     });
 }
@@ -558,11 +661,20 @@ function meansPng(figure) {
 }
 
 // The page's controls that a refusal of the core can name.
-const CONTROLS = { transform: 'transform', code: 'code', decimals: 'decimals', kind: 'kind' };
+const CONTROLS = {
+    transform: 'transform',
+    code: 'code',
+    decimals: 'decimals',
+    kind: 'kind',
+    file: 'sortcount-file',
+};
+// A run refused, by the page or the core: the message, with nothing else on show.
 function refuse(area, r) {
-    showError(area, r.message);
     setBusy(area, false);
-    if (r.control && CONTROLS[r.control]) $(CONTROLS[r.control]).focus();
+    showError(area, r.message, {
+        control: CONTROLS[r.control] || '',
+        status: 'Not run: see the message below.',
+    });
 }
 
 // Reads the files one by one, checking each first; null when the run was stopped meanwhile.
@@ -727,7 +839,7 @@ async function splitRun(files, sources, options, number) {
             ]);
             pairsTotal = pairList.length;
             $('progress').max = pairsTotal + 1;
-            setStatus('cartesian', `Treatments read; comparing ${pairsTotal} pairs…`);
+            setStatus('cartesian', `Treatments read; comparing ${plural(pairsTotal, 'pair')}…`);
         }
         for (const x of b.sorted) {
             sorted.set(x.t, x);
@@ -778,30 +890,20 @@ async function runCartesian() {
     clearResults();
     const started = performance.now();
     const count = treatmentCount();
-    if (chosen.length === 0) {
-        showError('cartesian', 'Choose the treatment files first (or try the example data).');
-        return;
-    }
-    if (count !== null && (count < 2 || count > 20)) {
-        showError(
-            'cartesian',
-            `Choose 2 to 20 treatments: one file each, or a .csv table that holds them (${count} treatment file chosen).`,
+    const refused = (message) => refuse('cartesian', { message });
+    if (chosen.length === 0)
+        return refused('Choose the treatment files first (or try the example data).');
+    if (count !== null && (count < 2 || count > 20))
+        return refused(
+            `Choose 2 to 20 treatments: one file each, or a .csv table that holds them (${plural(count, 'treatment file')} chosen).`,
         );
-        return;
-    }
     const total = chosen.reduce((sum, c) => sum + c.file.size, 0);
-    if (total > MAX_TOTAL_BYTES) {
-        showError(
-            'cartesian',
+    if (total > MAX_TOTAL_BYTES)
+        return refused(
             `The ${chosen.length} files hold ${(total / MIB).toFixed(1)} MiB together; a test takes at most ${MAX_TOTAL_BYTES / MIB} MiB.`,
         );
-        return;
-    }
     const tooMany = detailProblem();
-    if (tooMany) {
-        showError('cartesian', tooMany);
-        return;
-    }
+    if (tooMany) return refused(tooMany);
     setBusy('cartesian', true, 'Reading the files…');
     try {
         const options = {
@@ -837,22 +939,18 @@ async function runCartesian() {
                   files.map((f) => f.bytes),
               );
         if (number !== runNumber || r.type === 'stopped') return;
-        if (r.type === 'refused') {
-            refuse('cartesian', r);
-            return;
-        }
+        if (r.type === 'refused') return refuse('cartesian', r);
         showCartesian(r);
         const seconds = ((performance.now() - started) / 1000).toFixed(2);
         setBusy(
             'cartesian',
             false,
-            `Done in ${seconds} s: ${r.summary.treatments.length} treatments, ${r.summary.pairs.length} pairs.`,
+            `Done in ${seconds} s: ${plural(r.summary.treatments.length, 'treatment')}, ${plural(r.summary.pairs.length, 'pair')}.`,
         );
         document.body.dataset.lastRunMs = String(performance.now() - started);
     } catch (e) {
         if (number !== runNumber) return;
-        showError('cartesian', e.message);
-        setBusy('cartesian', false);
+        refuse('cartesian', { message: e.message });
     }
 }
 
@@ -861,11 +959,11 @@ async function runSortCount() {
     showError('sortcount', '');
     clearSortResults();
     const f = $('sortcount-file').files[0];
-    if (!f) {
-        showError('sortcount', 'Choose a file to sort and count.');
-        $('sortcount-file').focus();
-        return;
-    }
+    if (!f)
+        return refuse('sortcount', {
+            message: 'Choose a file to sort and count.',
+            control: 'file',
+        });
     const decimals = $('decimals').value.trim() === '' ? -1 : Number($('decimals').value);
     setBusy('sortcount', true, 'Reading the file…');
     try {
@@ -884,10 +982,7 @@ async function runSortCount() {
             [files[0].bytes],
         );
         if (number !== runNumber || r.type === 'stopped') return;
-        if (r.type === 'refused') {
-            refuse('sortcount', r);
-            return;
-        }
+        if (r.type === 'refused') return refuse('sortcount', r);
         lastSort = r;
         if (r.chart) {
             lastSort.svg = sortCountSvg(r.chart);
@@ -903,14 +998,13 @@ async function runSortCount() {
         setBusy(
             'sortcount',
             false,
-            `Done: ${r.classCount.toLocaleString('en')} classes. Files: ${Object.values(r.files)
+            `Done: ${plural(r.classCount, 'class', 'classes')}. Files: ${Object.values(r.files)
                 .map((x) => x.name)
                 .join(', ')}.`,
         );
     } catch (e) {
         if (number !== runNumber) return;
-        showError('sortcount', e.message);
-        setBusy('sortcount', false);
+        refuse('sortcount', { message: e.message });
     }
 }
 
@@ -948,8 +1042,41 @@ cartSection.addEventListener('drop', (e) => {
 $('clear-files').onclick = () => {
     chosen = [];
     listFiles();
+    inputsChanged('cartesian', 'No files chosen.');
 };
 $('example-data').onclick = loadExamples;
+for (const [id, event] of [
+    ['transform', 'change'],
+    ['table-parameter', 'input'],
+    ['code', 'input'],
+    ['reversed', 'change'],
+    ['detail-files', 'change'],
+    ['flow-record', 'change'],
+])
+    $(id).addEventListener(event, () => inputsChanged('cartesian'));
+for (const [id, event] of [
+    ['sortcount-file', 'change'],
+    ['kind', 'change'],
+    ['sortcount-column', 'input'],
+    ['decimals', 'input'],
+    ['serials', 'change'],
+])
+    $(id).addEventListener(event, () => inputsChanged('sortcount'));
+// The example files as the repository holds them, for a first user to see what a file looks like.
+$('download-example-treatment').onclick = () =>
+    download(EXAMPLES[0][0], EXAMPLES[0][1], 'text/plain');
+$('download-example-table').onclick = () =>
+    download(EXAMPLE_TABLE[0], EXAMPLE_TABLE[1], 'text/csv');
+// Sort-and-count's example: the first example treatment, as bootstrap results.
+$('sortcount-example').onclick = () => {
+    const [name, text] = EXAMPLES[0];
+    const chosenFiles = new DataTransfer();
+    chosenFiles.items.add(new File([text], name, { type: 'text/plain' }));
+    $('sortcount-file').files = chosenFiles.files;
+    $('kind').value = 'boot';
+    $('sortcount-column').value = '';
+    inputsChanged('sortcount', `The example ${name} is chosen: press Sort and count.`);
+};
 $('run').onclick = runCartesian;
 $('stop').onclick = stop;
 $('sortcount-stop').onclick = stop;
