@@ -18,6 +18,7 @@ import {
     treatmentFile,
 } from './common.mjs';
 import { parseCsv } from '../src/input.js';
+import { hostileRows, driveRow, inView } from './hostile.mjs';
 
 const dist = path.resolve(process.argv[2] || 'dist');
 const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -115,6 +116,11 @@ const goldenBad = desktop(['cartesian'], [examples[0], bad]);
 assert.notEqual(goldenBad.status, 0);
 const goldenSort = desktop(['sortcount', '--kind', 'boot', '--decimals', '4'], [examples[0]]);
 assert.equal(goldenSort.status, 0, goldenSort.message);
+const goldenSortExample = desktop(['sortcount', '--kind', 'boot'], [examples[0]]);
+assert.equal(goldenSortExample.status, 0, goldenSortExample.message);
+const hostile = hostileRows(repo);
+// Twenty treatments of four values each, from the hostile table's folder.
+const twenty = hostile.find((r) => r.case === 'twenty-one-treatments');
 const goldenColumn = desktop(['sortcount', '--column', 'Pepper'], [wideTable]);
 assert.equal(goldenColumn.status, 0, goldenColumn.message);
 const goldenPast = desktop(['cartesian', '--csv'], pastLists);
@@ -267,6 +273,14 @@ async function fiveTreatments(page) {
 }
 
 async function figure(page) {
+    // Drawn once in view: until then an empty picture of its size holds its place.
+    const src = () => page.$eval('#figure img', (img) => img.src);
+    assert.match(await src(), /^data:/, 'the figure is not drawn out of view');
+    await page.evaluate(() => {
+        document.getElementById('figure-panel').open = true;
+        document.getElementById('figure').scrollIntoView();
+    });
+    await page.waitForFunction(() => /^blob:/.test(document.querySelector('#figure img').src));
     const svg = await downloadText(page, 'download-figure-svg');
     assert.match(svg.text, /<svg/);
     const png = await download(page, 'download-figure-png');
@@ -369,13 +383,20 @@ async function everyFile(page) {
 let byWorkers = {};
 
 const choose = (files) => async (page) => runFiles(page, files);
+// A refusal: the message in view, the status line pointing to it, nothing else on show.
 const refusedWith = (message) => async (page) => {
     assert.equal(await visible(page, 'error'), true, 'the message is shown');
     const text = (await page.textContent('[data-testid="error"]')).trim();
     if (message instanceof RegExp) assert.match(text, message);
     else assert.equal(text, message);
+    await inView(page, '[data-testid="error"]', 'refusal');
+    assert.equal(
+        await page.textContent('[data-testid="status"]'),
+        'Not run: see the message below.',
+    );
     await noResults(page);
 };
+const status = (page, id = 'status') => page.textContent(`[data-testid="${id}"]`);
 
 const cases = [
     [
@@ -468,10 +489,16 @@ const cases = [
         async (page) => {
             await page.fill('#code', 'a/b');
             await runFiles(page, examples);
-            await page.fill('#code', '');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'code');
+            assert.equal(await page.getAttribute('#code', 'aria-invalid'), 'true');
+            await refusedWith(/^The code "a\/b" cannot be part of a file name/)(page);
         },
-        refusedWith(/^The code "a\/b" cannot be part of a file name/),
+        async (page) => {
+            // Mended, the field is no longer marked.
+            await page.fill('#code', '');
+            assert.equal(await page.getAttribute('#code', 'aria-invalid'), null);
+            assert.equal(await visible(page, 'error'), false, 'the message withdrawn');
+        },
     ],
     [
         'Stop during reading writes and shows nothing',
@@ -575,12 +602,12 @@ const cases = [
             await page.check('[data-testid="detail-files"]');
             await page.check('[data-testid="flow-record"]');
             await runFiles(page, small);
-            await page.uncheck('[data-testid="detail-files"]');
-            await page.uncheck('[data-testid="flow-record"]');
         },
         async (page) => {
             await noError(page);
             const zip = await download(page, 'download-details-zip');
+            await page.uncheck('[data-testid="detail-files"]');
+            await page.uncheck('[data-testid="flow-record"]');
             assert.match(zip.name, / details\.zip$/);
             const entries = unzipSync(new Uint8Array(zip.bytes));
             const want = Object.keys(goldenDetails.files)
@@ -643,14 +670,146 @@ const cases = [
             await page.fill('[data-testid="sortcount-column"]', 'Pepper');
             await page.click('[data-testid="sortcount-run"]');
             await finished(page);
-            await page.fill('[data-testid="sortcount-column"]', '');
         },
         async (page) => {
             await noError(page, 'sortcount-error');
             const f = await download(page, 'download-sorted');
             assert.ok(f.bytes.equals(goldenColumn.files[f.name]), 'sorted column = desktop');
+            await page.fill('[data-testid="sortcount-column"]', '');
         },
     ],
+    [
+        'a change of input withdraws the result, and stops a run under way',
+        async (page) => {
+            const changes = [
+                ['transformation', (p) => p.selectOption('#transform', 'arcsine')],
+                ['code', (p) => p.fill('#code', 'x')],
+                ['reversed order', (p) => p.check('#reversed')],
+                ['a file dropped', (p) => p.click('#file-list li:nth-child(1) button')],
+                [
+                    'a file added',
+                    (p) => p.setInputFiles('[data-testid="treatment-files"]', small[0]),
+                ],
+            ];
+            for (const [what, change] of changes) {
+                await runFiles(page, examples);
+                assert.equal(await visible(page, 'results'), true, what);
+                await change(page);
+                await noResults(page);
+                assert.match(await status(page), /^The inputs changed: press Run/, what);
+                await page.selectOption('#transform', 'none');
+                await page.fill('#code', '');
+                await page.uncheck('#reversed');
+            }
+            // A run under way when the inputs change would show a result they did not make.
+            await page.click('#clear-files');
+            await page.setInputFiles('[data-testid="treatment-files"]', slow);
+            await page.click('[data-testid="run"]');
+            await page.waitForFunction(() =>
+                /^Reading/.test(document.getElementById('status').textContent),
+            );
+            await page.selectOption('#transform', 'logit');
+            await finished(page);
+            assert.match(await status(page), /the run was stopped; nothing was written/);
+            await page.waitForTimeout(2000);
+            await noResults(page);
+            await page.selectOption('#transform', 'none');
+            // Sort-and-count's too.
+            await page.setInputFiles('[data-testid="sortcount-file"]', examples[0]);
+            await page.click('[data-testid="sortcount-run"]');
+            await finished(page);
+            assert.equal(await visible(page, 'sortcount-results'), true);
+            await page.fill('#decimals', '2');
+            assert.equal(await visible(page, 'sortcount-results'), false);
+            assert.match(await status(page, 'sortcount-status'), /^The inputs changed/);
+            await page.fill('#decimals', '-1');
+        },
+        async () => {},
+    ],
+    [
+        'no stale status line beside a message',
+        async (page) => {
+            await runFiles(page, examples);
+            assert.match(await status(page), /^Done in [\d.]+ s: 5 treatments, 10 pairs\.$/);
+            // Copied, or the clipboard refused: either way a line that a message replaces.
+            await page.click('[data-testid="copy-pairs"]');
+            await page.waitForFunction(() =>
+                /copied|clipboard/.test(document.getElementById('status').textContent),
+            );
+            await page.check('[data-testid="detail-files"]');
+            await page.click('#clear-files');
+            await page.setInputFiles('[data-testid="treatment-files"]', slow);
+            await page.click('[data-testid="run"]');
+            await finished(page);
+            await page.uncheck('[data-testid="detail-files"]');
+        },
+        async (page) => {
+            // Unticked, the message about detail files is withdrawn with the status.
+            assert.equal(await visible(page, 'error'), false);
+            await page.check('[data-testid="detail-files"]');
+            await page.click('[data-testid="run"]');
+            await finished(page);
+            await refusedWith(/^Detail files would list/)(page);
+            await page.uncheck('[data-testid="detail-files"]');
+        },
+    ],
+    [
+        'twenty treatments: one pair, plurals, and the downloads above the folded figure',
+        async (page) => {
+            await runFiles(page, twenty.files.slice(0, 2));
+            assert.match(await status(page), /: 2 treatments, 1 pair\.$/);
+            await runFiles(page, twenty.files.slice(0, 20));
+        },
+        async (page) => {
+            await noError(page);
+            assert.match(await status(page), /: 20 treatments, 190 pairs\.$/);
+            const top = (sel) => page.$eval(sel, (el) => el.getBoundingClientRect().top);
+            assert.ok((await top('#download-report')) < (await top('#figure-panel')));
+            assert.ok((await top('#paper')) < (await top('#figure-panel')));
+            assert.equal(await page.$eval('#figure-panel', (d) => d.open), false, 'folded');
+            assert.match(await page.$eval('#figure img', (img) => img.src), /^data:/);
+        },
+    ],
+    [
+        'the example files download as the repository holds them',
+        async (page) => {
+            await page.click('details.format summary');
+        },
+        async (page) => {
+            for (const [testid, name] of [
+                ['download-example-treatment', 'treatment-1.txt'],
+                ['download-example-table', 'treatments-long.csv'],
+            ]) {
+                const f = await download(page, testid);
+                assert.equal(f.name, name);
+                assert.ok(
+                    f.bytes.equals(fs.readFileSync(path.join(repo, 'examples', name))),
+                    `${name} as in examples/`,
+                );
+            }
+            await page.click('details.format summary');
+        },
+    ],
+    [
+        "sort-and-count's example runs",
+        async (page) => {
+            await page.click('[data-testid="sortcount-example"]');
+            assert.match(await status(page, 'sortcount-status'), /treatment-1\.txt is chosen/);
+            await page.click('[data-testid="sortcount-run"]');
+            await finished(page);
+        },
+        async (page) => {
+            await noError(page, 'sortcount-error');
+            const f = await download(page, 'download-sorted');
+            assert.ok(f.bytes.equals(goldenSortExample.files[f.name]), `${f.name} = desktop`);
+            assert.equal(await page.locator('[data-testid="sortcount-chart"] svg').count(), 1);
+        },
+    ],
+    ...hostile.map((row) => [
+        `hostile input "${row.case}" is refused in view, with nothing to download`,
+        (page) => driveRow(page, row),
+        async () => {},
+    ]),
 ];
 
 const HOOKS = [
@@ -690,7 +849,32 @@ const HOOKS = [
     'download-means-svg',
     'download-means-png',
     'copy-paper-table',
+    'sortcount-example',
+    'download-example-treatment',
+    'download-example-table',
 ];
+
+// axe-core, put into the page by the test (the page does not carry it): the violations found.
+const axeSource = fs.readFileSync(
+    path.join(
+        path.dirname(new URL(import.meta.url).pathname),
+        '../node_modules/axe-core/axe.min.js',
+    ),
+    'utf8',
+);
+async function axeViolations(page) {
+    if (!(await page.evaluate(() => 'axe' in window)))
+        await page.addScriptTag({ content: axeSource });
+    return page.evaluate(() =>
+        window.axe
+            .run(document, { resultTypes: ['violations'] })
+            .then((r) =>
+                r.violations.map(
+                    (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+                ),
+            ),
+    );
+}
 
 const { server, url } = await serve(dist);
 const { browser, close } = await launch();
@@ -699,6 +883,7 @@ try {
     for (const form of forms(dist, url)) {
         console.log(`-- ${form.name}`);
         const { context, page, requests } = await openPage(browser, form.url);
+        await page.setViewportSize({ width: 1366, height: 768 });
         for (const id of HOOKS)
             assert.equal(
                 await page.locator(`[data-testid="${id}"]`).count(),
@@ -724,7 +909,10 @@ try {
         );
         assert.deepEqual(unlabelled, [], 'every control has a label');
 
+        // VORTEL_WEB_ONLY=REGEX runs only the cases whose names match (while working on them).
+        const only = process.env.VORTEL_WEB_ONLY && new RegExp(process.env.VORTEL_WEB_ONLY);
         for (const [name, act, check] of cases) {
+            if (only && !only.test(name)) continue;
             try {
                 await act(page);
                 await check(page);
@@ -748,13 +936,44 @@ try {
             means.slice().sort((a, b) => a - b),
             'sorted by mean, ascending',
         );
-        await page.focus('[data-testid="letters"] th[data-col="treatment"]');
+        await page.focus('[data-testid="letters"] th[data-col="treatment"] button');
         await page.keyboard.press('Enter');
         const names = await column('treatment');
         assert.deepEqual(
             names,
             names.slice().sort((a, b) => a.localeCompare(b)),
             'sorted by name',
+        );
+        // The pair table too: P by mouse, the mean difference by keyboard, twice (descending).
+        const pairColumn = (key) =>
+            page.$$eval(`[data-testid="pairs"] tbody td[data-col="${key}"]`, (cells) =>
+                cells.map((c) => Number(c.textContent)),
+            );
+        await page.click('[data-testid="pairs"] th[data-col="P"]');
+        const ps = await pairColumn('P');
+        assert.deepEqual(
+            ps,
+            ps.slice().sort((a, b) => a - b),
+            'pairs sorted by P',
+        );
+        assert.equal(
+            await page.getAttribute('[data-testid="pairs"] th[data-col="P"]', 'aria-sort'),
+            'ascending',
+        );
+        await page.focus('[data-testid="pairs"] th[data-col="mean"] button');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press(' ');
+        const diffs = await pairColumn('mean');
+        assert.deepEqual(
+            diffs,
+            diffs.slice().sort((a, b) => b - a),
+            'pairs sorted by mean difference, descending',
+        );
+        assert.deepEqual(
+            await page.$$eval('[data-testid="pairs"] th[aria-sort]', (ths) =>
+                ths.map((th) => [th.dataset.col, th.getAttribute('aria-sort')]),
+            ),
+            [['mean', 'descending']],
         );
         if (form.url.startsWith('http')) {
             await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -817,6 +1036,27 @@ try {
         );
         assert.equal(Math.round(fig[0]), Math.round(fig[1]), 'figure at its own size on a phone');
         console.log('   ok: sorting, copying, focus and layout');
+
+        // No violation axe knows of, with every part of the page on show: the results, the
+        // help and the files' layout opened, the figure drawn, sort-and-count's results.
+        await page.click('[data-testid="sortcount-example"]');
+        await page.click('[data-testid="sortcount-run"]');
+        await finished(page);
+        await page.evaluate(() => {
+            for (const d of document.querySelectorAll('details')) d.open = true;
+        });
+        for (const [width, height] of [
+            [1366, 768],
+            [390, 844],
+        ]) {
+            await page.setViewportSize({ width, height });
+            await page.evaluate(() => document.getElementById('figure').scrollIntoView());
+            await page.waitForFunction(() =>
+                /^blob:/.test(document.querySelector('#figure img').src),
+            );
+            assert.deepEqual(await axeViolations(page), [], `axe at ${width} x ${height}`);
+        }
+        console.log('   ok: axe finds no violation at 1366 x 768 and 390 x 844');
 
         const outside = requests.filter(
             (u) =>
