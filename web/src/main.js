@@ -129,7 +129,7 @@ function showError(area, text, { control = '', status = 'See the message below.'
     const el = $(areas[area].error);
     el.textContent = text;
     el.hidden = !text;
-    markControl(text ? control : '', el.id);
+    markControl(text ? control : '', el);
     if (!text) return;
     setStatus(area, status);
     el.scrollIntoView({ block: 'nearest' });
@@ -138,9 +138,12 @@ function showError(area, text, { control = '', status = 'See the message below.'
         $(control).scrollIntoView({ block: 'nearest' });
     } else el.focus({ preventScroll: true });
 }
-function markControl(control, errorId) {
+// The control at fault marked, the others of the message's section no longer.
+function markControl(control, error) {
+    const errorId = error.id;
     for (const id of Object.values(CONTROLS)) {
         const c = $(id);
+        if (!error.closest('section').contains(c)) continue;
         c.dataset.describedBy ??= c.getAttribute('aria-describedby') || '';
         const by = [c.dataset.describedBy, id === control ? errorId : ''].filter(Boolean);
         if (by.length) c.setAttribute('aria-describedby', by.join(' '));
