@@ -951,6 +951,7 @@ async function runCartesian() {
             `Done in ${seconds} s: ${plural(r.summary.treatments.length, 'treatment')}, ${plural(r.summary.pairs.length, 'pair')}.`,
         );
         document.body.dataset.lastRunMs = String(performance.now() - started);
+        bringIntoView('cartesian', 'results');
     } catch (e) {
         if (number !== runNumber) return;
         refuse('cartesian', { message: e.message });
@@ -998,6 +999,7 @@ async function runSortCount() {
         }
         for (const id of ['download-chart-svg', 'download-chart-png']) $(id).disabled = !r.chart;
         $('sc-results').hidden = false;
+        bringIntoView('sortcount', 'sc-results');
         setBusy(
             'sortcount',
             false,
@@ -1009,6 +1011,13 @@ async function runSortCount() {
         if (number !== runNumber) return;
         refuse('sortcount', { message: e.message });
     }
+}
+
+// Results that begin below the window's edge are brought up, their section's Run row at the top:
+// the status line, and under it the results, where the user looks next.
+function bringIntoView(area, results) {
+    if ($(results).getBoundingClientRect().top > innerHeight - 160)
+        $(areas[area].button).parentElement.scrollIntoView({ block: 'start' });
 }
 
 function stop() {
@@ -1026,6 +1035,8 @@ function loadExamples() {
     chosen = [];
     addFiles(EXAMPLES.map(([name, text]) => new File([text], name, { type: 'text/plain' })));
     setStatus('cartesian', 'The five example treatments are chosen: press Run.');
+    // Run is the next step: focus there brings it, and the status line, into view.
+    $('run').focus();
 }
 
 $('treatment-files').addEventListener('change', (e) => {
@@ -1079,6 +1090,7 @@ $('sortcount-example').onclick = () => {
     $('kind').value = 'boot';
     $('sortcount-column').value = '';
     inputsChanged('sortcount', `The example ${name} is chosen: press Sort and count.`);
+    $('sortcount-run').focus();
 };
 $('run').onclick = runCartesian;
 $('stop').onclick = stop;

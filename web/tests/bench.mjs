@@ -1,7 +1,7 @@
 // Timings of the page in headless chromium beside the native command on the same files, in the
 // same run (figures, with the targets they are held to): load to ready; Run to results shown for
 // 5 x B = 2000 (the examples), 5 x B = 100,000, 20 x B = 2000 and 5 x B = 1,000,000 (made here);
-// the single file's size. Usage: node tests/bench.mjs DIST_FOLDER   (VORTEL_NATIVE: native vortel)
+// the single file's size; the page's thread after the results show, and the figure's drawing. Usage: node tests/bench.mjs DIST_FOLDER   (VORTEL_NATIVE: native vortel)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -59,6 +59,17 @@ const sets = [
 ];
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// The page's thread once the results show: its long tasks (over 50 ms) in the next 1.5 s, in ms
+// (the differences figure, taken in on that thread, is drawn only once in view).
+async function busyAfterResults(page) {
+    const since = await page.evaluate(() => performance.now());
+    await page.waitForTimeout(1500);
+    return page.evaluate(
+        (t) => window.longTasks.filter(([start]) => start >= t).reduce((a, [, d]) => a + d, 0),
+        since,
+    );
+}
+
 // The native command from start to exit, writing its files into a folder of its own.
 function nativeMedian(files, runs) {
     return median(Array.from({ length: runs }, () => nativeSeconds(native, work, files)));
@@ -76,12 +87,19 @@ try {
         for (let i = 0; i < 5; ++i) {
             if (context) await context.close();
             ({ page, context } = await openPage(browser, form.url));
+            await page.evaluate(() => {
+                window.longTasks = [];
+                new PerformanceObserver((l) =>
+                    l.getEntries().forEach((e) => window.longTasks.push([e.startTime, e.duration])),
+                ).observe({ type: 'longtask' });
+            });
             // From the start of navigation, by the page's own clock.
             loads.push(Number(await page.evaluate(() => document.body.dataset.readyMs)));
         }
         console.log(`${form.name}: load to ready ${median(loads)} ms (median of 5)`);
         for (const [k, [label, files, runs, target]] of sets.entries()) {
             const times = [];
+            const busy = [];
             for (let i = 0; i < runs; ++i) {
                 await runFiles(page, files);
                 if (await page.isVisible('[data-testid="error"]'))
@@ -89,7 +107,22 @@ try {
                 times.push(
                     Number(await page.evaluate(() => document.body.dataset.lastRunMs)) / 1000,
                 );
+                busy.push(await busyAfterResults(page));
             }
+            // Opened and scrolled to, the figure is drawn: the time until it shows.
+            const drawn = await page.evaluate(async () => {
+                const t = performance.now();
+                document.getElementById('figure-panel').open = true;
+                document.getElementById('figure').scrollIntoView();
+                const img = document.querySelector('#figure img');
+                while (!/^blob:/.test(img.src)) await new Promise(requestAnimationFrame);
+                await img.decode();
+                await new Promise(requestAnimationFrame);
+                return performance.now() - t;
+            });
+            console.log(
+                `${form.name}: ${label}, page thread busy ${Math.round(median(busy))} ms in the 1.5 s after the results show; the figure drawn ${Math.round(drawn)} ms after it is opened`,
+            );
             const t = median(times),
                 n = nativeTimes[k];
             const bound = target && (target.seconds ?? target.timesNative * n);
