@@ -1116,11 +1116,22 @@ $('download-treatments-csv').onclick = () =>
 $('download-details-zip').onclick = () => last && saveFile(last.details, 'application/zip');
 $('download-figure-svg').onclick = () =>
     last && download(stem() + ' figure.svg', last.summary.figure, 'image/svg+xml');
+// A picture drawn while the inputs change is of a result withdrawn meanwhile: it is dropped.
+const pictureOf = (area, of, draw, name) => {
+    const result = of();
+    if (!result) return;
+    const saveAs = name();
+    draw().then(
+        (b) => of() === result && download(saveAs, b),
+        (e) => of() === result && showError(area, e.message),
+    );
+};
 $('download-figure-png').onclick = () =>
-    last &&
-    svgPng(last.summary.figure).then(
-        (b) => download(stem() + ' figure.png', b),
-        (e) => showError('cartesian', e.message),
+    pictureOf(
+        'cartesian',
+        () => last,
+        () => svgPng(last.summary.figure),
+        () => stem() + ' figure.png',
     );
 const PAPER_TYPES = {
     csv: 'text/csv',
@@ -1134,10 +1145,11 @@ for (const [format, type] of Object.entries(PAPER_TYPES))
 $('download-means-svg').onclick = () =>
     last && download(stem() + ' means.svg', paperChoice().figure.svg, 'image/svg+xml');
 $('download-means-png').onclick = () =>
-    last &&
-    meansPng(paperChoice().figure).then(
-        (b) => download(stem() + ' means.png', b),
-        (e) => showError('cartesian', e.message),
+    pictureOf(
+        'cartesian',
+        () => last,
+        () => meansPng(paperChoice().figure),
+        () => stem() + ' means.png',
     );
 for (const id of ['paper-decimals', 'means-style', 'means-width']) $(id).onchange = showPaper;
 // HTML for a word processor, with the Markdown table as the plain text beside it.
@@ -1167,11 +1179,12 @@ const chartStem = () => lastSort.files.sorted.name.replace(/\.[^.]*$/, '');
 $('download-chart-svg').onclick = () =>
     lastSort && lastSort.svg && download(chartStem() + ' chart.svg', lastSort.svg, 'image/svg+xml');
 $('download-chart-png').onclick = () =>
-    lastSort &&
-    lastSort.svg &&
-    svgPng(lastSort.svg).then(
-        (b) => download(chartStem() + ' chart.png', b),
-        (e) => showError('sortcount', e.message),
+    lastSort?.svg &&
+    pictureOf(
+        'sortcount',
+        () => lastSort,
+        () => svgPng(lastSort.svg),
+        () => chartStem() + ' chart.png',
     );
 
 setStatus('cartesian', 'Loading the core…');
