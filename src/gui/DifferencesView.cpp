@@ -49,8 +49,12 @@ DifferencesView::DifferencesView(QWidget* window, QWidget* frame, QtDialogues& u
     title->setFont(bold);
     head->addWidget(title);
     head->addStretch();
-    auto* png = button(this, head, "SaveDifferencesPng", QString::fromUtf8("Save as PNG\u2026"));
-    auto* svg = button(this, head, "SaveDifferencesSvg", QString::fromUtf8("Save as SVG\u2026"));
+    // Alt keys as the view for the paper saves with (S, G), none of the window's own.
+    auto* svg = button(this, head, "SaveDifferencesSvg", QString::fromUtf8("&Save as SVG\u2026"));
+    svg->setToolTip("The drawing as an SVG file (Alt+S)");
+    auto* png = button(this, head, "SaveDifferencesPng", QString::fromUtf8("Save as PN&G\u2026"));
+    png->setToolTip("The drawing as a PNG picture at twice its size (Alt+G)");
+    back->setToolTip("Back to the comparison grid (Esc)");
     layout->addLayout(head);
     // The drawing at its own size, as the page shows it; the view scrolls through the rows.
     m_scroller = new QScrollArea(this);
