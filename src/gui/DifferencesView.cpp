@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cctype>
@@ -115,7 +117,10 @@ void DifferencesView::Withdraw() {
 void DifferencesView::ShowFigure(bool shown) {
     if (m_toggle->isChecked() != shown) m_toggle->setChecked(shown);  // comes back here
     if (!shown || !m_offered) {
+        const bool wasShown = isVisible();
         hide();
+        // Back where the view was opened, not on whatever control of the window comes next.
+        if (wasShown && m_toggle->isVisible()) m_toggle->setFocus();
         return;
     }
     if (m_svg.empty()) {
@@ -132,6 +137,18 @@ bool DifferencesView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == parentWidget() && !isHidden())
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void DifferencesView::keyPressEvent(QKeyEvent* event) {
+    // The page keys scroll the figure wherever the focus stands in the view.
+    QScrollBar* rows = m_scroller->verticalScrollBar();
+    if (event->matches(QKeySequence::MoveToNextPage))
+        rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (event->matches(QKeySequence::MoveToPreviousPage))
+        rows->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else
+        return QWidget::keyPressEvent(event);
+    event->accept();
 }
 
 void DifferencesView::SaveFigure(bool svg) {
