@@ -120,6 +120,9 @@ int QtDialogues::RunHoldingWindow(QDialog& dialog) {
     dialog.raise();
     dialog.activateWindow();
     if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
+    // And gives the window back its keys, as a modal dialogue's end does.
+    dialog.hide();
+    if (QWidget* window = m_parent->window(); window->isVisible()) window->activateWindow();
     return dialog.result();
 }
 
