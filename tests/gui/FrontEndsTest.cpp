@@ -199,8 +199,10 @@ private slots:
     void terminalCtrlCAtAQuestionComesBackAtOnce_data() {
         QTest::addColumn<QString>("answers");  // given before the question Ctrl+C is pressed at
         QTest::addColumn<QString>("question");
-        QTest::newRow("yes/no") << "q\n" << "(Y)es / (N)o [No]? ";
-        QTest::newRow("file") << "q\nn\nn\n2\n\n" << "== Input treatment 1 ==";
+        QTest::newRow("yes/no") << "q\n"
+                                << "(Y)es / (N)o [No]? ";
+        QTest::newRow("file") << "q\nn\nn\n2\n\n"
+                              << "== Input treatment 1 ==";
         QTest::newRow("report code") << "q\nn\nn\n2\n\nA.txt\nB.txt\n"
                                      << "== Add a code to the output filename? ==";
     }
