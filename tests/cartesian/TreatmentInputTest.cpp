@@ -208,10 +208,10 @@ TEST(TreatmentInput, AnswersItCannotTakeAreAskedAgain) {
         const char* transformation;
         const char* reason;
     } cases[] = {
-        {"1", "0", "must be 2 to 20; \"1\" was entered. Please enter it again."},
-        {"21", "0", "must be 2 to 20; \"21\""},
-        {"20.51", "0", "must be 2 to 20"},  // rounds to 21
-        {"1e9", "0", "must be 2 to 20"},
+        {"1", "1", "must be 2 to 20; \"1\" was entered. Please enter it again."},
+        {"21", "1", "must be 2 to 20; \"21\""},
+        {"20.51", "1", "must be 2 to 20"},  // rounds to 21
+        {"1e9", "1", "must be 2 to 20"},
         {"2", "abc", "must be 0, 1 or 2; \"abc\" was entered. Please enter it again."},
         // Any other number would leave the values untransformed without a word.
         {"2", "5", "must be 0, 1 or 2; \"5\""},
@@ -219,10 +219,13 @@ TEST(TreatmentInput, AnswersItCannotTakeAreAskedAgain) {
     };
     for (const auto& c : cases) {
         InputRun run;
-        const bool badCount = std::string(c.transformation) == "0";
+        // A count refused is followed by 2 and the arcsine; a transformation refused, by the
+        // arcsine.
+        const bool badCount = std::string(c.transformation) == "1";
         run.ui.Type(c.count);
         if (badCount) run.ui.Type("2");
-        run.ui.Type(c.transformation).Type("1");  // arcsine, the second time
+        run.ui.Type(c.transformation);
+        if (!badCount) run.ui.Type("1");
         run.ui.Pick(run.File("a.txt", TreatmentFile("A", 1, "0.25\r\n")));
         run.ui.Pick(run.File("b.txt", TreatmentFile("B", 1, "0\r\n")));
         CartesianDifference(run.state, run.services);
