@@ -165,6 +165,28 @@ private slots:
         QVERIFY(!s.w.isVisible());
         QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
     }
+
+    // The same for a question of the window's own, after a test: the save dialogue of a view.
+    void closingTheWindowDuringASaveDialogueEndsIt() {
+        WindowSession s;
+        s.script.No().No().Type("3").Type();
+        s.script.Pick(s.File("A.txt")).Pick(s.File("B.txt")).Pick(s.File("C.txt")).Type();
+        s.Press("cmdCartesianDifference");
+        const QStringList before = QDir(s.folder.path()).entryList(QDir::Files);
+        QStringList blocked;
+        s.script.Then([&s, &blocked](QDialog&) {
+            if (QGuiApplication::modalWindow()) blocked << QGuiApplication::modalWindow()->title();
+            s.w.close();
+        });
+        QSignalSpy ended(&s.w, &MainWindow::endProgram);
+        s.Find<QAbstractButton>("ShowPaper")->click();
+        s.Find<QAbstractButton>("SavePaperTable")->click();
+        QVERIFY(s.script.AllUsed());
+        QCOMPARE(blocked, QStringList());
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(!s.w.isVisible());
+        QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
+    }
 };
 
 }  // namespace vortel::gui::test
