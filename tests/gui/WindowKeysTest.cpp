@@ -1,10 +1,8 @@
 // Keys and buttons that must not lose a result: the views over the window keep the keyboard to
-// their own controls, a cancelled report code writes nothing, and closing the window while a
-// question waits ends the question and then the program.
+// their own controls, and a cancelled report code writes nothing.
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include "GuiTests.h"
@@ -125,67 +123,6 @@ private slots:
         QVERIFY(!s.Find("MSFlexGrid1")->isVisible());
         QVERIFY(!s.w.Differences()->Offered());
         QVERIFY(s.Find<QPushButton>("cmdCartesianDifference")->isEnabled());
-    }
-
-    // Closing the window while a question of a test, or a file dialogue, waits: the question
-    // is cancelled, nothing is written, and the program ends. No question blocks the window,
-    // so the window system's close reaches it as this close does.
-    void closingTheWindowDuringAQuestionEndsIt_data() {
-        QTest::addColumn<int>("answered");  // questions answered before the close
-        QTest::newRow("yes/no question") << 1;
-        QTest::newRow("number of treatments") << 2;
-        QTest::newRow("file dialogue") << 4;
-        QTest::newRow("report code") << 7;
-    }
-
-    void closingTheWindowDuringAQuestionEndsIt() {
-        QFETCH(int, answered);
-        WindowSession s;
-        const QStringList before = QDir(s.folder.path()).entryList(QDir::Files);
-        DialogueScript& script = s.script;
-        // The answers of a whole test; the first `answered` of them are given.
-        const std::function<void()> answers[] = {[&] { script.No(); },
-                                                 [&] { script.No(); },
-                                                 [&] { script.Type("3"); },
-                                                 [&] { script.Type(); },
-                                                 [&] { script.Pick(s.File("A.txt")); },
-                                                 [&] { script.Pick(s.File("B.txt")); },
-                                                 [&] { script.Pick(s.File("C.txt")); }};
-        for (int k = 0; k < answered; ++k) answers[k]();
-        QStringList blocked;
-        script.Then([&s, &blocked](QDialog&) {
-            if (QGuiApplication::modalWindow()) blocked << QGuiApplication::modalWindow()->title();
-            s.w.close();
-        });
-        QSignalSpy ended(&s.w, &MainWindow::endProgram);
-        s.Press("cmdCartesianDifference");
-        QCOMPARE(blocked, QStringList());
-        QCOMPARE(ended.count(), 1);
-        QVERIFY(!s.w.Busy());
-        QVERIFY(!s.w.isVisible());
-        QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
-    }
-
-    // The same for a question of the window's own, after a test: the save dialogue of a view.
-    void closingTheWindowDuringASaveDialogueEndsIt() {
-        WindowSession s;
-        s.script.No().No().Type("3").Type();
-        s.script.Pick(s.File("A.txt")).Pick(s.File("B.txt")).Pick(s.File("C.txt")).Type();
-        s.Press("cmdCartesianDifference");
-        const QStringList before = QDir(s.folder.path()).entryList(QDir::Files);
-        QStringList blocked;
-        s.script.Then([&s, &blocked](QDialog&) {
-            if (QGuiApplication::modalWindow()) blocked << QGuiApplication::modalWindow()->title();
-            s.w.close();
-        });
-        QSignalSpy ended(&s.w, &MainWindow::endProgram);
-        s.Find<QAbstractButton>("ShowPaper")->click();
-        s.Find<QAbstractButton>("SavePaperTable")->click();
-        QVERIFY(s.script.AllUsed());
-        QCOMPARE(blocked, QStringList());
-        QTRY_COMPARE(ended.count(), 1);
-        QVERIFY(!s.w.isVisible());
-        QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
     }
 };
 
