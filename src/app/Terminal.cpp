@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -38,6 +40,8 @@ public:
     }
     // From now on changes are printed; the design captions and start-up are not.
     void GoLive() { m_live = true; }
+    // The control's caption is printed whole when next redrawn.
+    void Forget(const std::string& control) { m_printed.erase(control); }
     void RedrawGrid() override {
         HeadlessWindow::RedrawGrid();
         std::size_t width = 4;
@@ -92,18 +96,46 @@ extern "C" void StopOnInterrupt(int) {
     if (App* app = g_stoppable.load()) app->RequestStop();
 }
 
-// Runs one command with Ctrl+C as its Stop; outside a command Ctrl+C ends the program as
-// before. A stopped command says so and the menu comes back. True when the command ran to its
-// end.
+// Ctrl+C as the Stop of the command running while it lives; outside a command Ctrl+C ends the
+// program as before. The handler does not restart the read it interrupts, so a question
+// waiting for its line gives up at once instead of after the line is typed.
+class InterruptStops {
+public:
+    explicit InterruptStops(App& app) : m_app(app) {
+        g_stoppable.store(&app);
+        struct sigaction stop = {};
+        stop.sa_handler = StopOnInterrupt;
+        sigemptyset(&stop.sa_mask);
+        stop.sa_flags = 0;
+        m_installed = sigaction(SIGINT, &stop, &m_previous) == 0;
+    }
+    ~InterruptStops() {
+        // No handler sees the program once it is taken back; one that ran after the command
+        // ended stopped nothing, and its request must not stop the next command.
+        g_stoppable.store(nullptr);
+        if (m_installed) sigaction(SIGINT, &m_previous, nullptr);
+        m_app.DropLateStop();
+    }
+    InterruptStops(const InterruptStops&) = delete;
+    InterruptStops& operator=(const InterruptStops&) = delete;
+
+private:
+    App& m_app;
+    struct sigaction m_previous = {};
+    bool m_installed = false;
+};
+
+// Runs one command with Ctrl+C as its Stop. A stopped command says so and the menu comes back.
+// True when the command ran to its end.
 bool RunStoppable(App& app, PrintingWindow& window, const Command& command) {
-    g_stoppable.store(&app);
-    const auto previous = std::signal(SIGINT, StopOnInterrupt);
-    const bool ran = app.Run(command);
-    // No handler sees the program once it is taken back; one that ran after the command ended
-    // stopped nothing, and its request must not stop the next command.
-    g_stoppable.store(nullptr);
-    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
-    app.DropLateStop();
+    bool ran = false;
+    {
+        InterruptStops interrupt(app);
+        // The line of a stop is printed for each command stopped, even when the last one said
+        // the same.
+        window.Forget("Label2");
+        ran = app.Run(command);
+    }
     // A test stopped halfway has not given the commands back.
     if (app.LastStopped()) window.SwitchCommands(true);
     return ran;
@@ -115,7 +147,8 @@ constexpr const char* Help =
     "          L6 click the clock label: enables every command, Quit included\n"
     "          Quit  close all files, show the dedication and end\n"
     "          Close end at once, as closing the window does; so does the end of input\n"
-    "Ctrl+C stops a running test (nothing is written) and comes back here.\n";
+    "Ctrl+C stops a running test or gives up its question (nothing is written) and comes\n"
+    "back here.\n";
 // Told on asking for help; the start-up lines stay as they were.
 constexpr const char* PaperHelp =
     "          P  after a test: its treatments' table and means figure for a paper, as files\n"
@@ -129,6 +162,7 @@ int RunTerminal() {
     PrintingWindow window(out);
     SystemClock clock;
     App app(ui, window, clock);
+    ui.WatchStop(app.Seams().stop);
     ApplyDesign(window);
     StartUpWindow(app.State(), app.Seams());
 
@@ -165,9 +199,14 @@ int RunTerminal() {
                     paper = PaperSource{std::move(*prepared), app.State().ResultFileName};
                 prepared.reset();
             } else if (command == "P") {
-                if (paper)
-                    AskAndWritePaperFiles(ui, out, *paper);
-                else
+                if (paper) {
+                    InterruptStops interrupt(app);
+                    try {
+                        AskAndWritePaperFiles(ui, out, *paper);
+                    } catch (const CommandStopped&) {
+                        out << "Stopped; no file was written.\n";
+                    }
+                } else
                     out << "No test has written its report yet; Q runs one.\n";
             } else if (command == "N") {
                 if (enabled("cmdGeneralNormalTest"))

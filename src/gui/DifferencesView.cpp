@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cctype>
@@ -49,8 +51,12 @@ DifferencesView::DifferencesView(QWidget* window, QWidget* frame, QtDialogues& u
     title->setFont(bold);
     head->addWidget(title);
     head->addStretch();
-    auto* png = button(this, head, "SaveDifferencesPng", QString::fromUtf8("Save as PNG\u2026"));
-    auto* svg = button(this, head, "SaveDifferencesSvg", QString::fromUtf8("Save as SVG\u2026"));
+    // Alt keys as the view for the paper saves with (S, G), none of the window's own.
+    auto* svg = button(this, head, "SaveDifferencesSvg", QString::fromUtf8("&Save as SVG\u2026"));
+    svg->setToolTip("The drawing as an SVG file (Alt+S)");
+    auto* png = button(this, head, "SaveDifferencesPng", QString::fromUtf8("Save as PN&G\u2026"));
+    png->setToolTip("The drawing as a PNG picture at twice its size (Alt+G)");
+    back->setToolTip("Back to the comparison grid (Esc)");
     layout->addLayout(head);
     // The drawing at its own size, as the page shows it; the view scrolls through the rows.
     m_scroller = new QScrollArea(this);
@@ -111,7 +117,10 @@ void DifferencesView::Withdraw() {
 void DifferencesView::ShowFigure(bool shown) {
     if (m_toggle->isChecked() != shown) m_toggle->setChecked(shown);  // comes back here
     if (!shown || !m_offered) {
+        const bool wasShown = isVisible();
         hide();
+        // Back where the view was opened, not on whatever control of the window comes next.
+        if (wasShown && m_toggle->isVisible()) m_toggle->setFocus();
         return;
     }
     if (m_svg.empty()) {
@@ -128,6 +137,18 @@ bool DifferencesView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == parentWidget() && !isHidden())
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void DifferencesView::keyPressEvent(QKeyEvent* event) {
+    // The page keys scroll the figure wherever the focus stands in the view.
+    QScrollBar* rows = m_scroller->verticalScrollBar();
+    if (event->matches(QKeySequence::MoveToNextPage))
+        rows->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (event->matches(QKeySequence::MoveToPreviousPage))
+        rows->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else
+        return QWidget::keyPressEvent(event);
+    event->accept();
 }
 
 void DifferencesView::SaveFigure(bool svg) {

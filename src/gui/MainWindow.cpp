@@ -659,10 +659,43 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A question of the window's own (where to save a figure, whether to replace a table) is
+    // answered with Cancel first; the window closes once the code that asked it has returned.
+    if (m_ui.DialogueOpen()) {
+        m_ui.CloseEveryDialogue();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     m_app.CloseAllFiles();
     if (m_vater) m_vater->hide();
     event->accept();
     emit endProgram();
+}
+
+QWidget* MainWindow::ShownView() const {
+    for (QWidget* view : {static_cast<QWidget*>(m_differences), static_cast<QWidget*>(m_paper)})
+        if (view && view->isVisible()) return view;
+    return nullptr;
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // A view over the window takes Tab for its own controls only: the window's controls behind
+    // it are out of sight, and Space on one of them would act unseen (a new test would wipe
+    // the results on show).
+    QWidget* view = ShownView();
+    if (!view) return QWidget::focusNextPrevChild(next);
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !view->isAncestorOf(from)) from = view;
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from) return false;
+        if (view->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 }  // namespace vortel::gui

@@ -76,8 +76,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The differences view or the view for the paper, when one stands over the window.
+    QWidget* ShownView() const;
     // Every control of the table, placed on the canvas.
     void Build(QWidget* canvas);
     void Connect();

@@ -1,6 +1,7 @@
 #include "gui/QtDialogues.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -51,12 +52,78 @@ int QtDialogues::Show(QDialog& dialog) {
     if (m_aroundShow) m_aroundShow(true, dialog.frameGeometry());
     if (m_beforeShow) m_beforeShow(dialog);
     m_open = &dialog;
-    const int result = dialog.exec();
+    const int result = m_parent ? RunHoldingWindow(dialog) : dialog.exec();
     m_open = nullptr;
     const QRect place = dialog.frameGeometry();
     dialog.hide();
     if (m_aroundShow) m_aroundShow(false, place);
     return result;
+}
+
+namespace {
+
+// Holds back the user's input to one window while a dialogue over it waits for its answer.
+class InputHold : public QObject {
+public:
+    explicit InputHold(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                break;
+            case QEvent::ShortcutOverride:
+                // Taken, so that no shortcut of the window fires; the key press then comes,
+                // and is held back too.
+                if (Within(watched)) event->accept();
+                return Within(watched);
+            default:
+                return false;
+        }
+        return Within(watched);
+    }
+
+private:
+    // Whether the object is the window, one of its controls or one of their shortcuts.
+    bool Within(QObject* object) const {
+        for (; object; object = object->parent())
+            if (auto* w = qobject_cast<QWidget*>(object)) return w->window() == m_window;
+        return false;
+    }
+    QPointer<QWidget> m_window;
+};
+
+}  // namespace
+
+int QtDialogues::RunHoldingWindow(QDialog& dialog) {
+    // A window that a modal dialogue blocks never hears of its own close button, so closing
+    // the main window during a question would do nothing. The dialogue therefore blocks
+    // nothing in the window system; the window's input is held back here while it is open,
+    // which is all the modality the questions need.
+    dialog.setWindowModality(Qt::NonModal);
+    InputHold hold(m_parent->window());
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    // A modal dialogue is made the active window by Qt itself; this one asks for it.
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
+    // And gives the window back its keys, as a modal dialogue's end does.
+    dialog.hide();
+    if (QWidget* window = m_parent->window(); window->isVisible()) window->activateWindow();
+    return dialog.result();
 }
 
 void QtDialogues::CloseEveryDialogue() {
@@ -105,16 +172,24 @@ Answer QtDialogues::AskYesNoCancel(const std::string& message, const std::string
 
 Answer QtDialogues::Notify(const std::string& message, const std::string& title) {
     if (OffGuiThread()) return OnGuiThread([&] { return Notify(message, title); });
-    QMessageBox box(QMessageBox::Information, Q(title), Q(message),
-                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    // Only OK: a Cancel beside it would do just what OK does.
+    QMessageBox box(QMessageBox::Information, Q(title), Q(message), QMessageBox::Ok, m_parent);
     Plain(box);
     box.setDefaultButton(QMessageBox::Ok);
-    return FromButton(Show(box));
+    Show(box);
+    return Answer::Ok;
 }
 
 std::string QtDialogues::AskText(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) {
-    if (OffGuiThread()) return OnGuiThread([&] { return AskText(prompt, title, defaultText); });
+    return AskTextOrCancel(prompt, title, defaultText).value_or(std::string());
+}
+
+std::optional<std::string> QtDialogues::AskTextOrCancel(const std::string& prompt,
+                                                        const std::string& title,
+                                                        const std::string& defaultText) {
+    if (OffGuiThread())
+        return OnGuiThread([&] { return AskTextOrCancel(prompt, title, defaultText); });
     QInputDialog dialog(m_parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(Q(title));
@@ -129,7 +204,7 @@ std::string QtDialogues::AskText(const std::string& prompt, const std::string& t
     // the width open; asking for the size hint builds that layout first.
     (void)dialog.sizeHint();
     if (auto* line = dialog.findChild<QLineEdit*>()) line->setMinimumWidth(width - 40);
-    if (Show(dialog) != QDialog::Accepted) return {};
+    if (Show(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }
 

@@ -22,6 +22,8 @@ public:
     Answer Notify(const std::string& message, const std::string& title) override;
     std::string AskText(const std::string& prompt, const std::string& title,
                         const std::string& defaultText) override;
+    std::optional<std::string> AskTextOrCancel(const std::string& prompt, const std::string& title,
+                                               const std::string& defaultText) override;
     void Beep() override;
     // Asks whether to choose another folder, then offers Qt's folder dialogue.
     std::optional<std::filesystem::path> ChooseOtherFolder(const std::string& problem) override;
@@ -43,6 +45,8 @@ public:
     // The window is closing: the dialogue open now is closed unanswered, as its Esc would, and
     // every later one is closed so before it shows, so the command asking them gives up.
     void CloseEveryDialogue();
+    // Whether a dialogue waits for its answer now.
+    bool DialogueOpen() const { return !m_open.isNull(); }
 
 protected:
     std::optional<std::string> PickFile(const std::string& title) override;
@@ -51,6 +55,8 @@ protected:
 
 private:
     int Show(QDialog& dialog);
+    // Runs the dialogue until it is answered, the window behind it taking no input meanwhile.
+    int RunHoldingWindow(QDialog& dialog);
     Answer AskYesNoWithDefault(const std::string& message, const std::string& title,
                                std::optional<Answer> preferred);
 

@@ -198,11 +198,43 @@ TEST(TreatmentInput, Transformations) {
     CartesianDifference(logit.state, logit.services);
     EXPECT_EQ(logit.state.BootstrapValues(1, 1), 0);
     EXPECT_DOUBLE_EQ(logit.state.BootstrapValues(2, 1), std::log(3.0));
+}
 
-    InputRun other;  // any other number: no transformation
-    other.Prepare({TreatmentFile("A", 1, "7\r\n"), TreatmentFile("B", 1, "0.5\r\n")}, "5");
-    CartesianDifference(other.state, other.services);
-    EXPECT_EQ(other.state.BootstrapValues(1, 1), 7);
+// An answer the test cannot take is asked again with the reason, the earlier answers standing;
+// the test then goes on with the answer given the second time.
+TEST(TreatmentInput, AnswersItCannotTakeAreAskedAgain) {
+    const struct {
+        const char* count;
+        const char* transformation;
+        const char* reason;
+    } cases[] = {
+        {"1", "1", "must be 2 to 20; \"1\" was entered. Please enter it again."},
+        {"21", "1", "must be 2 to 20; \"21\""},
+        {"20.51", "1", "must be 2 to 20"},  // rounds to 21
+        {"1e9", "1", "must be 2 to 20"},
+        {"2", "abc", "must be 0, 1 or 2; \"abc\" was entered. Please enter it again."},
+        // Any other number would leave the values untransformed without a word.
+        {"2", "5", "must be 0, 1 or 2; \"5\""},
+        {"2", "0.5 1", "must be 0, 1 or 2"},
+    };
+    for (const auto& c : cases) {
+        InputRun run;
+        // A count refused is followed by 2 and the arcsine; a transformation refused, by the
+        // arcsine.
+        const bool badCount = std::string(c.transformation) == "1";
+        run.ui.Type(c.count);
+        if (badCount) run.ui.Type("2");
+        run.ui.Type(c.transformation);
+        if (!badCount) run.ui.Type("1");
+        run.ui.Pick(run.File("a.txt", TreatmentFile("A", 1, "0.25\r\n")));
+        run.ui.Pick(run.File("b.txt", TreatmentFile("B", 1, "0\r\n")));
+        CartesianDifference(run.state, run.services);
+        EXPECT_TRUE(run.ui.AllAnswered()) << c.count << " " << c.transformation;
+        const auto& again = run.ui.Log().at(badCount ? 1 : 2);
+        EXPECT_NE(again.Message.find(c.reason), std::string::npos) << again.Message;
+        EXPECT_EQ(run.state.TreatmentCount, 2);
+        EXPECT_DOUBLE_EQ(run.state.BootstrapValues(1, 1), std::numbers::pi / 6);
+    }
 }
 
 TEST(TreatmentInput, RefusedAnswersAndFilesNameWhatIsWrong) {
@@ -213,16 +245,10 @@ TEST(TreatmentInput, RefusedAnswersAndFilesNameWhatIsWrong) {
     };
     const std::string good = TreatmentFile("B", 1, "1\r\n");
     const Case cases[] = {
-        {"one treatment", [](InputRun& r) { r.ui.Type("1"); }, "must be 2 to 20; \"1\""},
-        {"21 treatments", [](InputRun& r) { r.ui.Type("21"); }, "must be 2 to 20; \"21\""},
-        {"20.5 rounds to 20", [](InputRun& r) { r.ui.Type("20.5").Type("abc"); },
-         "transformation must be given as a number"},
-        {"20.51 rounds to 21", [](InputRun& r) { r.ui.Type("20.51"); }, "must be 2 to 20"},
+        {"20.5 rounds to 20", [](InputRun& r) { r.ui.Type("20.5").Type("0").CancelPick(); },
+         "No file was chosen for treatment 1"},  // 20 taken
         {"cancelled count", [](InputRun& r) { r.ui.Type(""); },
          "The test was cancelled at the question of the number of treatments"},
-        {"huge count", [](InputRun& r) { r.ui.Type("1e9"); }, "must be 2 to 20"},
-        {"transformation not a number", [](InputRun& r) { r.ui.Type("2").Type("abc"); },
-         "transformation must be given as a number"},
         {"cancelled transformation", [](InputRun& r) { r.ui.Type("2").Type(""); },
          "The test was cancelled at the question of the transformation"},
         {"cancelled file choice", [](InputRun& r) { r.ui.Type("2").Type("0").CancelPick(); },

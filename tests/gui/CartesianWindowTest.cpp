@@ -123,18 +123,33 @@ private slots:
                 QTest::keyClick(&box, Qt::Key_Return);
             })
             .No()        // reversed sort
-            .Type("1");  // too few treatments for a test
-        s.script.Then([](QDialog& d) { static_cast<QMessageBox&>(d).accept(); });  // the refusal
+            .Type("1");  // too few treatments for a test: asked again, with the reason
+        QString askedAgain;
+        QList<QMessageBox::StandardButton> refusalButtons;
+        s.script.Then([&askedAgain](QDialog& d) {
+            askedAgain = static_cast<QInputDialog&>(d).labelText();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        s.script.Then([&refusalButtons](QDialog& d) {  // the refusal: OK alone
+            auto& box = static_cast<QMessageBox&>(d);
+            for (QAbstractButton* b : box.buttons()) refusalButtons << box.standardButton(b);
+            box.accept();
+        });
         s.Press("cmdCartesianDifference");
         QCOMPARE(s.script.Unexpected(), QStringList());
         QVERIFY(s.script.AllUsed());
         QCOMPARE(defaultButton, QString("&No"));
+        QVERIFY2(askedAgain.endsWith("must be 2 to 20; \"1\" was entered. Please enter it again."),
+                 qPrintable(askedAgain));
+        QCOMPARE(refusalButtons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         QVERIFY(!s.w.Program().State().FlowRecord);
         // The status label no longer claims a run, and the result line says what stopped it.
         QVERIFY(!s.Find<QLabel>("Label2")->isVisible());
         auto* message = s.Find<QLabel>("ResultMessage");
         QVERIFY(message && message->isVisible());
-        QVERIFY2(message->text().startsWith("Abandoned: The number of treatments must be 2 to "),
+        QVERIFY2(message->text().startsWith(
+                     "Abandoned: The test was cancelled at the question of the number of "
+                     "treatments"),
                  qPrintable(message->text()));
     }
 

@@ -263,14 +263,43 @@ private slots:
             [&] { script.Type(); },
         };
         for (int k = 0; k < answered; ++k) answers[k]();
-        script.Then([&s](QDialog&) { s.w.close(); });
+        // No question blocks the window, so the window system's close reaches it as this
+        // close does (a blocked window never hears of its close button).
+        QStringList blocked;
+        script.Then([&s, &blocked](QDialog&) {
+            if (QGuiApplication::modalWindow()) blocked << QGuiApplication::modalWindow()->title();
+            s.w.close();
+        });
         QSignalSpy ended(&s.w, &MainWindow::endProgram);
         s.Press("cmdCartesianDifference");
+        QCOMPARE(blocked, QStringList());
         QCOMPARE(int(script.Titles().size()), answered + 1);  // no question after the close shows
         QCOMPARE(script.Unexpected(), QStringList());
         QVERIFY(script.AllUsed());
         QVERIFY(!s.w.Busy());
         QCOMPARE(ended.count(), 1);
+        QVERIFY(!s.w.isVisible());
+        QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
+    }
+
+    // The same for a question of the window's own, after a test: the save dialogue of a view.
+    void closingTheWindowDuringASaveDialogueEndsTheProgram() {
+        vortel::gui::test::WindowSession s;
+        s.script.No().No().Type("3").Type();
+        s.script.Pick(s.File("A.txt")).Pick(s.File("B.txt")).Pick(s.File("C.txt")).Type();
+        s.Press("cmdCartesianDifference");
+        const QStringList before = QDir(s.folder.path()).entryList(QDir::Files);
+        QStringList blocked;
+        s.script.Then([&s, &blocked](QDialog&) {
+            if (QGuiApplication::modalWindow()) blocked << QGuiApplication::modalWindow()->title();
+            s.w.close();
+        });
+        QSignalSpy ended(&s.w, &MainWindow::endProgram);
+        s.Find<QAbstractButton>("ShowPaper")->click();
+        s.Find<QAbstractButton>("SavePaperTable")->click();
+        QVERIFY(s.script.AllUsed());
+        QCOMPARE(blocked, QStringList());
+        QTRY_COMPARE(ended.count(), 1);
         QVERIFY(!s.w.isVisible());
         QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files), before);
     }

@@ -75,7 +75,7 @@ struct DisplaySession : WindowSession {
     int SaveButtonsShown() {
         int n = 0;
         for (auto* b : w.findChildren<QAbstractButton*>())
-            n += b->isVisible() && b->text().startsWith("Save as PNG");
+            n += b->isVisible() && QString(b->text()).remove('&').startsWith("Save as PNG");
         return n;
     }
 };

@@ -151,7 +151,9 @@ TEST(PrintMultiCIofDifference, NameTooLongForTheFileSystem) {
     }
 }
 
-TEST(PrintMultiCIofDifference, PromptAndCancelledCode) {
+// An empty code given with OK names the report without a code; a cancel is a stop (the window's
+// tests).
+TEST(PrintMultiCIofDifference, PromptAndEmptyCode) {
     test::ReportRun run;
     AnalysisState state;
     test::Fill(state, test::TwoTreatments());

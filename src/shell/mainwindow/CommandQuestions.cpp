@@ -14,6 +14,8 @@
 #include "shell/base/NumberText.h"
 #include "shell/base/OutputFile.h"
 #include "shell/base/RunStopped.h"
+#include "shell/base/StopToken.h"
+#include "shell/base/Tables.h"
 #include "shell/mainwindow/ShowMultiCIofDifference.h"
 #include "shell/state/FlowRecord.h"
 #include "sortcount/NormalityView.h"
@@ -35,6 +37,8 @@ void RefuseCancelled(const std::string& answer, const char* question) {
                          "; no file was written.");
 }
 
+// Asks until the answer is one the test can take; an answer it cannot take is asked again with
+// the reason, as a missing file is, so one slip does not cost the questions already answered.
 std::int16_t AskTreatmentCount(Dialogues& ui, TestQuestions& questions,
                                const std::string& tableParameter) {
     // Files given ahead (dropped on the window, or named on the command line) suggest the number
@@ -42,35 +46,42 @@ std::int16_t AskTreatmentCount(Dialogues& ui, TestQuestions& questions,
     const std::int64_t held =
         TreatmentsInFiles(ui.PathsAhead(), tableParameter,
                           [&](const std::string& note) { questions.Notice(note, TableNoteTitle); });
-    const std::string suggested = held > 2 ? Text(held) : "2";
-    const std::string answer =
-        ui.AskText("Enter number of treatments", TreatmentCountTitle, suggested);
-    RefuseCancelled(answer, "number of treatments");
-    const double typed = LenientNumber(answer);
-    const double count = RoundHalfEven(typed);
-    // Fewer than two treatments leave no pair to compare and more than MostTreatments do not
-    // fit the tables; both are refused before any file is chosen.
-    CheckTreatmentCount(count, [&] {
-        return "The number of treatments must be 2 to " + Text(MostTreatments) + "; \"" + answer +
-               "\" was entered. The test is abandoned.";
-    });
-    return static_cast<std::int16_t>(count);
+    std::string suggested = held > 2 ? Text(held) : "2";
+    const std::string prompt = "Enter number of treatments";
+    std::string asked = prompt;
+    for (;;) {
+        const std::string answer = ui.AskText(asked, TreatmentCountTitle, suggested);
+        RefuseCancelled(answer, "number of treatments");
+        const double count = RoundHalfEven(LenientNumber(answer));
+        // Fewer than two treatments leave no pair to compare and more than MostTreatments do
+        // not fit the tables; both are refused before any file is chosen.
+        if (TreatmentCountFits(count)) return static_cast<std::int16_t>(count);
+        asked = prompt + "\n\nThe number of treatments must be 2 to " + Text(MostTreatments) +
+                "; \"" + answer + "\" was entered. Please enter it again.";
+        suggested = answer;
+    }
 }
 
 int AskTransformation(Dialogues& ui) {
-    const std::string answer =
-        ui.AskText("No transformation (0), Arcsine (1), or logit (2) transformation?",
-                   TransformationTitle, "0");
-    RefuseCancelled(answer, "transformation");
-    std::string trimmed = answer;
-    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-    trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-    double value = 0;
-    if (!ParseStrictNumber(trimmed, value)) {
-        throw RunStopped("The transformation must be given as a number (0, 1 or 2); \"" + answer +
-                         "\" was entered. The test is abandoned.");
+    const std::string prompt = "No transformation (0), Arcsine (1), or logit (2) transformation?";
+    std::string asked = prompt, suggested = "0";
+    for (;;) {
+        const std::string answer = ui.AskText(asked, TransformationTitle, suggested);
+        RefuseCancelled(answer, "transformation");
+        std::string trimmed = answer;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        double value = 0;
+        // Any other number would compare the values untransformed without a word, where the
+        // user plainly meant a transformation.
+        if (ParseStrictNumber(trimmed, value)) {
+            const double rounded = RoundHalfEven(value);
+            if (rounded == 0 || rounded == 1 || rounded == 2) return static_cast<int>(rounded);
+        }
+        asked = prompt + "\n\nThe transformation must be 0, 1 or 2; \"" + answer +
+                "\" was entered. Please enter it again.";
+        suggested = "0";
     }
-    return ToInt32(value, "The transformation");
 }
 
 struct TreatmentInput {
@@ -219,10 +230,16 @@ std::string DialogueQuestions::ReportCode(const std::string& problem) {
         ui.Beep();
     else
         ui.Notify(problem, CodeTitle);
-    return ui.AskText(
-        "If you want to add a specific code for this analysis, please enter the code and "
-        "press OK. If not, just click on OK.",
-        CodeTitle, NoCode);
+    const char* prompt = ui.HasButtons()
+                             ? "If you want to add a specific code for this analysis, please enter "
+                               "the code and press OK. If not, just click on OK."
+                             : "If you want to add a specific code for this analysis, please type "
+                               "the code and press Enter. If not, just press Enter.";
+    // Cancel (Esc, labelled Stop while a command runs, or closing the box) ends the test as
+    // Stop does: nothing is written. An empty code given with OK still names the report.
+    std::optional<std::string> code = ui.AskTextOrCancel(prompt, CodeTitle, NoCode);
+    if (!code) throw CommandStopped();
+    return *code;
 }
 
 void WindowTestEvents::Finished(const CartesianResult& result) {

@@ -31,11 +31,22 @@ public:
         return AskYesNo(message, title);
     }
     virtual Answer AskYesNoCancel(const std::string& message, const std::string& title) = 0;
-    // Shows OK and Cancel; callers ignore the answer.
+    // A message to acknowledge; callers ignore the answer.
     virtual Answer Notify(const std::string& message, const std::string& title) = 0;
     // The text entered, or the empty text when the user cancels.
     virtual std::string AskText(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) = 0;
+    // As AskText, for a caller that must tell a cancel from an empty answer: nothing when the
+    // user cancels (Esc, Cancel, closing the box). A front end that cannot tell answers as
+    // AskText does.
+    virtual std::optional<std::string> AskTextOrCancel(const std::string& prompt,
+                                                       const std::string& title,
+                                                       const std::string& defaultText) {
+        return AskText(prompt, title, defaultText);
+    }
+    // Whether answers are given with buttons (OK, Cancel); a terminal's prompts take typed
+    // lines instead, and a prompt that names a button is worded for the keys.
+    virtual bool HasButtons() const { return true; }
     virtual void Beep() = 0;
     // The output folder cannot take files, for the reason `problem` gives: a front end that can
     // offers to choose another and returns it; nothing when it cannot or the user declines.
