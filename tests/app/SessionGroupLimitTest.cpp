@@ -36,12 +36,14 @@ std::string TreatmentText(const std::string& name, Value value) {
 // Spread-low. Tie-upper (9 and 10 by turns) less Tie-flat (all 9) differ by 0 or 1 only: the
 // second split of that pair leaves a group empty and lowers the run's limit to two groups.
 void WriteTreatments(const test::TempFolder& folder, ScriptedDialogues& ui) {
-    ui.Pick(folder.Write("spread-high.txt",
-                         TreatmentText("High", [](int k) { return 12 + 0.731 * std::sin(1.7 * k); }))
+    ui.Pick(folder
+                .Write("spread-high.txt",
+                       TreatmentText("High", [](int k) { return 12 + 0.731 * std::sin(1.7 * k); }))
                 .string());
     ui.Pick(folder.Write("tie-flat.txt", TreatmentText("Flat", [](int) { return 9; })).string());
-    ui.Pick(folder.Write("spread-low.txt",
-                         TreatmentText("Low", [](int k) { return 6 + 0.5 * std::cos(2.3 * k); }))
+    ui.Pick(folder
+                .Write("spread-low.txt",
+                       TreatmentText("Low", [](int k) { return 6 + 0.5 * std::cos(2.3 * k); }))
                 .string());
     ui.Pick(folder.Write("tie-upper.txt", TreatmentText("Upper", [](int k) { return 9 + k % 2; }))
                 .string());
@@ -71,8 +73,8 @@ std::map<std::string, std::string> RunSession(const test::TempFolder& folder, bo
         EXPECT_TRUE(app.Run(AskAndRunCartesianTest)) << app.LastFailure();
         EXPECT_EQ(app.State().SortGroupLimit, 2);
     }
-    for (const char* name : {"spread-high.txt", "tie-flat.txt", "spread-low.txt", "tie-upper.txt",
-                             "tie-rich.txt"})
+    for (const char* name :
+         {"spread-high.txt", "tie-flat.txt", "spread-low.txt", "tie-upper.txt", "tie-rich.txt"})
         inputs.insert(name);
     ui.Answer(DialogueKind::YesNoCancel, Answer::Yes).No();
     ui.Pick(folder.Write("tie-rich.txt", TieRichData()).string()).Type("-1").No();
@@ -92,7 +94,8 @@ TEST(SessionGroupLimit, TestThenSortCountWritesWhatTheFullSortsWrote) {
     // Set VORTEL_UPDATE_GOLDEN=1 to rewrite the expected files from the code.
     if (std::getenv("VORTEL_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(expected);
-        for (const auto& [name, text] : written) std::ofstream(expected / name, std::ios::binary) << text;
+        for (const auto& [name, text] : written)
+            std::ofstream(expected / name, std::ios::binary) << text;
         return;
     }
     std::set<std::string> expectedNames;
