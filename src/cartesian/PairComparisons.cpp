@@ -1,5 +1,6 @@
 #include "cartesian/PairComparisons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -250,8 +251,11 @@ void StandInForTheSort(const PairParts& s, const PairSamples& p, const ListPairR
     if (r.OneSided) {
         handOver.SortGroupLimit = 1;
     } else if (handOver.LimitReadLater && handOver.SortGroupLimit > 2) {
-        handOver.SortGroupLimit = GroupLimitAfterSort(
-            DifferenceList{p.X, p.Y, p.Negate, s.work.PairSum}, handOver.SortGroupLimit);
+        // Found from the limit of an earlier point of the loop, never below this one.
+        handOver.SortGroupLimit =
+            r.Limit != 0 ? std::min(handOver.SortGroupLimit, r.Limit)
+                         : GroupLimitAfterSort(DifferenceList{p.X, p.Y, p.Negate, s.work.PairSum},
+                                               handOver.SortGroupLimit);
     }
 }
 
@@ -282,6 +286,7 @@ void CompareListPair(const PairParts& s, const TestSeams& seams, OutputSet& deta
         return;
     }
     StandInForTheSort(s, p, r);
+    ahead.LimitNow(s.handOver.SortGroupLimit);
     s.results.PercentileLower(i, j) = r.PercentileLower;
     s.results.PercentileUpper(i, j) = r.PercentileUpper;
 }
@@ -385,7 +390,7 @@ CartesianResult CompareLoadedTreatments(const PairParts& parts, TestSeams& seams
             ahead.Give(static_cast<std::int16_t>(o.I), static_cast<std::int16_t>(o.J), o.Results);
         }
     }
-    ahead.Start(parts.options, treatments, parts.work, seams.stop, parts.handOver.SortEveryPair);
+    ahead.Start(parts.options, treatments, parts.work, seams.stop, &parts.handOver);
     const std::int16_t n = treatments.TreatmentCount;
     for (std::int16_t i = 1; i <= n - 1; ++i)
         for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j) {

@@ -68,6 +68,8 @@ struct ListPairResults {
     double PercentileLower = 0, PercentileUpper = 0;
     // The first split sent every difference to one side of their mean.
     bool OneSided = false;
+    // Where a later sort reads it: the group limit the pair's sort leaves (0: not found).
+    std::int16_t Limit = 0;
     // Values the selection cannot take (not finite, or too large): the pair goes through the
     // partitioned sort instead, and only Tally is set.
     bool Sort = false;

@@ -178,6 +178,11 @@ ListPairResults PairsAhead::FinishListPair(const Pair& pair, PairTally summed,
         r.OneSided = true;
         r.PercentileLower = ValuePlacedByFirstSplit(list, below == 0, pair.RankLower);
         r.PercentileUpper = ValuePlacedByFirstSplit(list, below == 0, pair.RankUpper);
+        r.Limit = 1;
+    } else if (m_limitRead) {
+        // With a limit of two groups or fewer the sort splits once, which leaves no group empty.
+        const std::int16_t from = m_loopLimit.load();
+        r.Limit = from > 2 ? GroupLimitAfterSort(list, from) : from;
     }
     return r;
 }
@@ -231,7 +236,10 @@ void PairsAhead::TakeValues(const Treatments& treatments, PairScratch& work) {
 }
 
 void PairsAhead::Start(const TestOptions& options, const Treatments& treatments, PairScratch& work,
-                       const StopToken* stop, bool sortEveryPair) {
+                       const StopToken* stop, const SortHandOver* handOver) {
+    const bool sortEveryPair = handOver && handOver->SortEveryPair;
+    m_limitRead = handOver && handOver->LimitReadLater && !sortEveryPair;
+    if (handOver && handOver->SortGroupLimitSet) m_loopLimit.store(handOver->SortGroupLimit);
     m_stop = stop;
     m_space.Stop = stop;
     TakeValues(treatments, work);

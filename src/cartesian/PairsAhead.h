@@ -4,6 +4,7 @@
 // group limit from one pair to the next.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -43,10 +44,17 @@ public:
     // A request on `stop` ends the workers between their steps (each walk of the exact path,
     // each pair) and the loop's wait for a pair, which throws CommandStopped; the workers are
     // joined before the stop leaves the test.
-    // Pairs within the lists take the fast way (ListPair) unless `sortEveryPair`, when each is
-    // tallied on its own for the partitioned sort (Tally).
+    // Pairs within the lists take the fast way (ListPair) unless the hand-over asks to sort
+    // every pair, when each is tallied on its own for the partitioned sort (Tally). Where a
+    // later sort reads the group limit, each list pair also finds the limit its sort would
+    // leave (ListPairResults::Limit), starting from the limit the loop last published
+    // (LimitNow; at first the hand-over's).
     void Start(const TestOptions& options, const Treatments& treatments, PairScratch& work,
-               const StopToken* stop = nullptr, bool sortEveryPair = false);
+               const StopToken* stop = nullptr, const SortHandOver* handOver = nullptr);
+    // The group limit as the loop left it after its last pair: a pair's sort lowers the limit
+    // to the smaller of the limit it finds and a level fixed by its own values, so a pair
+    // further on may start from any limit the loop has had since, and split no further.
+    void LimitNow(std::int16_t limit) { m_loopLimit.store(limit); }
 
     // Past the lists: leaves every per-pair result of (i, j), its counts and CartesianIndex,
     // PairSum and PairSumOfSquares, from the treatments' WorkingValues, the differences
@@ -128,6 +136,8 @@ private:
     std::vector<std::unique_ptr<std::once_flag>> m_sorted;
     SelectionSpace m_space;  // for pairs computed in the loop
 
+    bool m_limitRead = false;
+    std::atomic<std::int16_t> m_loopLimit{1024};
     std::vector<std::vector<double>> m_listSamples;
     std::vector<std::unique_ptr<std::once_flag>> m_listSorted;
 
