@@ -270,24 +270,20 @@ void PairsInTheCore(benchmark::State& state, Way way) {
     const double pairs = static_cast<double>(state.range(0) * (state.range(0) - 1) / 2);
     state.counters["pairs"] = pairs;
 }
-BENCHMARK_CAPTURE(PairsInTheCore, alone, Way::Alone)
-    ->ArgName("treatments")
-    ->Arg(5)
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(PairsInTheCore, session, Way::Session)
-    ->ArgName("treatments")
-    ->Arg(5)
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(PairsInTheCore, sort_every_pair, Way::SortEveryPair)
-    ->ArgName("treatments")
-    ->Arg(5)
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+const bool PairsInTheCoreRegistered = [] {
+    const std::pair<const char*, Way> ways[] = {
+        {"PairsInTheCore/alone", Way::Alone},
+        {"PairsInTheCore/session", Way::Session},
+        {"PairsInTheCore/sort_every_pair", Way::SortEveryPair}};
+    for (const auto& [name, way] : ways)
+        benchmark::RegisterBenchmark(name, PairsInTheCore, way)
+            ->ArgName("treatments")
+            ->Arg(5)
+            ->Arg(20)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}();
 
 // The running sums of eight 2000 x 2000 pairs taken side by side, against TallyOnePair's one.
 void SumEightPairsTogether(benchmark::State& state) {
