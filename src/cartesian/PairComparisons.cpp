@@ -283,12 +283,12 @@ void CompareListPair(const PairParts& s, const TestSeams& seams, OutputSet& deta
     seams.events.PairStarted(i, j, PairPhase::Sorting);
     if (r.Sort) {
         SortPair(s, i, j, p);
-        return;
+    } else {
+        StandInForTheSort(s, p, r);
+        s.results.PercentileLower(i, j) = r.PercentileLower;
+        s.results.PercentileUpper(i, j) = r.PercentileUpper;
     }
-    StandInForTheSort(s, p, r);
     ahead.LimitNow(s.handOver.SortGroupLimit);
-    s.results.PercentileLower(i, j) = r.PercentileLower;
-    s.results.PercentileUpper(i, j) = r.PercentileUpper;
 }
 
 // What both paths end a pair with: P from the counts and the t interval from the mean and SD.
