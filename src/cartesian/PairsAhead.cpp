@@ -121,18 +121,10 @@ void PairsAhead::GiveSorted(const Treatments& treatments, PairScratch& work, std
 }
 
 PairsAhead::Outcome PairsAhead::Compute(const Pair& pair, SelectionSpace& space) {
-    const std::span<const double> x = m_values[static_cast<std::size_t>(pair.I)];
-    const std::span<const double> y = m_values[static_cast<std::size_t>(pair.J)];
-    switch (pair.By) {
-        case Way::Tally:
-            return TallyDifferences(x, y, pair.Negate, pair.MeanDifference);
-        case Way::List: {
-            SummedPair summed{x, y};
-            SumPairsTogether({&summed, 1});
-            return FinishListPair(pair, SummedTally(summed, pair.Negate), space);
-        }
-        case Way::Exact:
-            break;
+    if (pair.By == Way::Tally) {
+        return TallyDifferences(m_values[static_cast<std::size_t>(pair.I)],
+                                m_values[static_cast<std::size_t>(pair.J)], pair.Negate,
+                                pair.MeanDifference);
     }
     return ExactPairStatistics(Sample(pair.I), Sample(pair.J), pair.Negate, pair.MeanDifference,
                                pair.RankLower, pair.RankUpper, space);

@@ -1,7 +1,8 @@
 // A test's pairs computed ahead of the pair loop on worker threads: the exact path of every pair
-// past the value lists, and the one pass over the differences of every pair within them when no
-// detail files are written. The partitioned sort stays in the loop, which hands its run-wide
-// group limit from one pair to the next.
+// past the value lists, and every pair within them when no detail files are written (their sums
+// eight pairs at a time, their counts and percentile limits from the sorted samples, and, where
+// a later sort reads it, the group limit their sorts would leave). The loop takes them in order
+// and carries the run-wide group limit from one pair to the next.
 #pragma once
 
 #include <atomic>
@@ -24,11 +25,13 @@
 namespace vortel {
 
 // Workers, one per processor core up to four (one fewer while the loop sorts pairs of its own),
-// take the pairs in the loop's order; the loop then waits for each. Every pair is independent
+// take the pairs in the loop's order, list pairs of one shape up to eight together; the loop
+// then waits for each. Every pair is independent
 // of the others and computed as it would be alone, so the report is the same byte for byte
 // whatever the number of threads. A treatment past the lists is sorted and summed once, on its
 // first such pair, and kept for the others: memory in proportion to the treatments' values.
-// Without Start, or on one core, each pair is computed when the loop asks for it.
+// Without Start, or on one core, each pair (with those that go together with it) is computed
+// when the loop asks for it.
 class PairsAhead {
 public:
     PairsAhead() = default;
@@ -120,6 +123,7 @@ private:
     // Once, for the pairs and samples asked for without Start; treatment t checked.
     void TakeValuesOnce(const Treatments& treatments, PairScratch& work, std::int16_t t);
     const SortedSample& Sample(std::int16_t t);
+    // A pair alone: the tally of a pair within the lists, or the exact path.
     Outcome Compute(const Pair& pair, SelectionSpace& space);
     // The pairs of item `item` into their slots (under the lock), or its error into each.
     void ComputeItem(std::size_t item, SelectionSpace& space);
