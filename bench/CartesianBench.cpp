@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "cartesian/CartesianTest.h"
 #include "cartesian/PairComparisons.h"
+#include "cartesian/PairSums.h"
+#include "shell/state/AnalysisState.h"
 
 namespace {
 
@@ -226,5 +229,78 @@ BENCHMARK(CartesianTwentyTreatments)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// `count` treatments of B = 2000 normal values, as data.
+vortel::CartesianRequest TreatmentsOf2000(int count) {
+    std::mt19937_64 engine(20240307);
+    vortel::CartesianRequest request;
+    for (int t = 1; t <= count; ++t) {
+        std::normal_distribution<double> normal(0.23 - 0.004 * t, 0.005);
+        vortel::TreatmentSamples s;
+        s.Name = "T" + std::to_string(t);
+        s.SampleSize = 48;
+        s.Original = 0.23;
+        for (int k = 0; k < 2000; ++k) s.Values.push_back(normal(engine));
+        request.Treatments.push_back(std::move(s));
+    }
+    return request;
+}
+
+// The pairs of a test in the core alone (no files, no report), three ways: as a run that ends
+// with its test (the batch command, node, the page, R, Python); in a session whose later sorts
+// read the group limit (the window, the terminal), where the splits run as far as the limit
+// reaches; and with every pair sorted in full, as before the pairs took their limits by
+// selection.
+enum class Way { Alone, Session, SortEveryPair };
+
+void PairsInTheCore(benchmark::State& state, Way way) {
+    const vortel::CartesianRequest request = TreatmentsOf2000(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        vortel::AnalysisState session;
+        vortel::SetEditionValues(session);
+        session.SortEveryPair = way == Way::SortEveryPair;
+        vortel::RunControl control;
+        if (way != Way::Alone) control.Session = &session;
+        benchmark::DoNotOptimize(vortel::RunCartesianTest(request, control));
+    }
+    const double pairs = static_cast<double>(state.range(0) * (state.range(0) - 1) / 2);
+    state.counters["pairs"] = pairs;
+}
+const bool PairsInTheCoreRegistered = [] {
+    const std::pair<const char*, Way> ways[] = {
+        {"PairsInTheCore/alone", Way::Alone},
+        {"PairsInTheCore/session", Way::Session},
+        {"PairsInTheCore/sort_every_pair", Way::SortEveryPair}};
+    for (const auto& [name, way] : ways)
+        benchmark::RegisterBenchmark(name, PairsInTheCore, way)
+            ->ArgName("treatments")
+            ->Arg(5)
+            ->Arg(20)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}();
+
+// The running sums of eight 2000 x 2000 pairs taken side by side, against TallyOnePair's one.
+void SumEightPairsTogether(benchmark::State& state) {
+    std::mt19937 engine(20240307);
+    std::normal_distribution<double> normal(0.230, 0.005);
+    std::vector<std::vector<double>> samples(9, std::vector<double>(2000));
+    for (auto& sample : samples)
+        for (double& v : sample) v = normal(engine);
+    for (auto _ : state) {
+        std::vector<vortel::SummedPair> pairs;
+        for (int p = 1; p <= 8; ++p) pairs.push_back({samples[0], samples[p]});
+        vortel::SumPairsTogether(pairs);
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["differences/s"] =
+        benchmark::Counter(8 * 4'000'000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SumEightPairsTogether)->Unit(benchmark::kMillisecond);
 
 }  // namespace

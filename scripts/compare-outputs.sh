@@ -47,6 +47,12 @@ put("named.txt", head("A", 3) + ["0.5", "0.6", "0.4"])
 put("_0_Flow.txt", ["an earlier flow record"])
 put("general.txt", ["Project", "x", "days", "1", "4", "2", "5", "3", "4", "4", "6", "5", "5", "-1", "0"])
 put("columns.csv", ["A,B", "1,2", "3,4", "5,6"])
+# tie-rich treatments, where the order of equal values and the sorts' group limit could show: few
+# distinct values, one constant, and two alike
+put("tieA.txt", head("TieA", 50) + [repr([0.2, 0.25, 0.3][k % 3]) for k in range(50)])
+put("tieB.txt", head("TieB", 40) + [repr([0.2, 0.3][k % 2]) for k in range(40)])
+put("tieC.txt", head("TieC", 30) + ["0.25"] * 30)
+put("tieD.txt", head("TieD", 30) + [repr(0.1 + 0.2), "0.3"] * 15)
 PY
 E=$W/in/treatment
 P=$W/in/p
@@ -75,6 +81,8 @@ cases=(
  "cartesian $W/in/semi.csv $W/in/named.txt"
  "cartesian $E-1.txt $W/in/missing.txt"
  "cartesian --code Q $E-1.txt $E-2.txt"
+ "cartesian --csv --flow-record --detail-differences $W/in/tieA.txt $W/in/tieB.txt $W/in/tieC.txt $W/in/tieD.txt"
+ "cartesian --csv --detail-differences $W/in/tieC.txt $W/in/tieD.txt $W/in/tieC.txt"
  "sortcount $E-1.txt"
  "sortcount --kind boot --decimals 3 $E-2.txt"
  "sortcount --kind general --serials --decimals 2.5 $W/in/general.txt"

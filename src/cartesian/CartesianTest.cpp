@@ -165,6 +165,8 @@ AnalysisState& SessionOrFresh(const RunControl& control, std::unique_ptr<Analysi
     if (control.Session) return *control.Session;
     fresh = std::make_unique<AnalysisState>();
     SetEditionValues(*fresh);
+    // The record ends with the test: no later sort reads the group limit its pairs leave.
+    fresh->LimitReadLater = false;
     return *fresh;
 }
 

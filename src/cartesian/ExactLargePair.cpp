@@ -591,12 +591,11 @@ SortedSample SortedSample::From(std::span<const double> values, const StopToken*
     return s;
 }
 
-ExactPairResults ExactPairStatistics(const SortedSample& x, const SortedSample& y, bool negate,
-                                     double meanDifference, std::int64_t rankLower,
-                                     std::int64_t rankUpper, SelectionSpace& space) {
-    const SortedSample& minuend = negate ? y : x;
-    const SortedSample& subtrahend = negate ? x : y;
-    const Matrix m{minuend.Values, subtrahend.Values};
+ExactPairResults DifferenceCountsAndLimits(std::span<const double> x, std::span<const double> y,
+                                           bool negate, double meanDifference,
+                                           std::int64_t rankLower, std::int64_t rankUpper,
+                                           SelectionSpace& space) {
+    const Matrix m = Oriented(x, y, negate);
     const std::int64_t c = m.Count();
     ExactPairResults r;
     // The loop's classes: not above 0 is low; above 0 and at or above 2D is high. Both "not
@@ -614,6 +613,17 @@ ExactPairResults ExactPairStatistics(const SortedSample& x, const SortedSample& 
     r.Significant = c - r.Low - r.High;
     r.PercentileLower = lower.Found();
     r.PercentileUpper = upper.Found();
+    return r;
+}
+
+ExactPairResults ExactPairStatistics(const SortedSample& x, const SortedSample& y, bool negate,
+                                     double meanDifference, std::int64_t rankLower,
+                                     std::int64_t rankUpper, SelectionSpace& space) {
+    const SortedSample& minuend = negate ? y : x;
+    const SortedSample& subtrahend = negate ? x : y;
+    ExactPairResults r = DifferenceCountsAndLimits(x.Values, y.Values, negate, meanDifference,
+                                                   rankLower, rankUpper, space);
+    const std::int64_t c = r.Low + r.High + r.Significant;
 
     const double np = static_cast<double>(minuend.Values.size());
     const double nq = static_cast<double>(subtrahend.Values.size());

@@ -77,4 +77,12 @@ ExactPairResults ExactPairStatistics(const SortedSample& x, const SortedSample& 
                                      double meanDifference, std::int64_t rankLower,
                                      std::int64_t rankUpper, SelectionSpace& space);
 
+// The counts and the percentile limits of ExactPairStatistics alone (Mean, Variance and SD left
+// 0), from the two samples sorted ascending: for a pair whose mean and variance come from
+// elsewhere.
+ExactPairResults DifferenceCountsAndLimits(std::span<const double> x, std::span<const double> y,
+                                           bool negate, double meanDifference,
+                                           std::int64_t rankLower, std::int64_t rankUpper,
+                                           SelectionSpace& space);
+
 }  // namespace vortel

@@ -1,5 +1,6 @@
 #include "cartesian/PairComparisons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -186,23 +187,11 @@ PairSamples SamplesOf(const Treatments& s, PairScratch& work, std::int16_t i, st
     return p;
 }
 
-// Every difference once, in the order of k: the counts, the sums, the mean and SD, and the
-// detail files when asked for.
-void TallyPair(const PairParts& s, const TestSeams& seams, OutputSet& detailFiles,
-               PairsAhead& ahead, std::int16_t i, std::int16_t j, const PairSamples& p) {
+// The tally's results: the counts, the sums, the mean and SD.
+void TakeTally(const PairParts& s, std::int16_t i, std::int16_t j, const PairSamples& p,
+               const PairTally& tally) {
     PairScratch& work = s.work;
     TestResults& results = s.results;
-    PairTally tally;
-    if (s.options.DetailedDifferences) {
-        PairDetailFiles files(detailFiles, s.files, s.treatments, seams.folder, i, j, p.C,
-                              p.MeanDifference);
-        tally = TallyOriented(
-            p.X, p.Y, p.Negate, p.MeanDifference,
-            [&](std::int64_t k, double d, bool significant) { files.Add(k, d, significant); });
-        files.Finish();
-    } else {
-        tally = ahead.Tally(s.treatments, work, i, j);
-    }
     work.CartesianIndex = static_cast<std::int64_t>(p.X.size() * p.Y.size());
     work.PairSum = tally.Sum;
     work.PairSumOfSquares = tally.SumOfSquares;
@@ -219,6 +208,18 @@ void TallyPair(const PairParts& s, const TestSeams& seams, OutputSet& detailFile
     results.CartesianSD(i, j) = std::sqrt(results.CartesianVariance(i, j));
 }
 
+// Every difference once, in the order of k, writing the detail files as it goes.
+PairTally TallyWithDetailFiles(const PairParts& s, const TestSeams& seams, OutputSet& detailFiles,
+                               std::int16_t i, std::int16_t j, const PairSamples& p) {
+    PairDetailFiles files(detailFiles, s.files, s.treatments, seams.folder, i, j, p.C,
+                          p.MeanDifference);
+    const PairTally tally = TallyOriented(
+        p.X, p.Y, p.Negate, p.MeanDifference,
+        [&](std::int64_t k, double d, bool significant) { files.Add(k, d, significant); });
+    files.Finish();
+    return tally;
+}
+
 // The percentile limits from the partitioned sort of the pair's differences.
 void SortPair(const PairParts& s, std::int16_t i, std::int16_t j, const PairSamples& p) {
     s.work.SortCount = static_cast<std::int32_t>(RoundHalfEven(p.C));
@@ -228,6 +229,66 @@ void SortPair(const PairParts& s, std::int16_t i, std::int16_t j, const PairSamp
                            DifferenceList{p.X, p.Y, p.Negate, s.work.PairSum}, ranks, percentiles);
     s.results.PercentileLower(i, j) = percentiles[0];
     s.results.PercentileUpper(i, j) = percentiles[1];
+}
+
+// What the partitioned sort of the pair's differences would leave besides its output, without
+// sorting them: its flow line, the hand-over's sum and mean, and the group limit. The limit
+// sinks to the first level at which this pair's splits leave a group empty (1 when the first
+// split sends every difference one way), which only the splits themselves find; they are made,
+// and only as far as the limit reaches, when a later sort of the session reads it.
+void StandInForTheSort(const PairParts& s, const PairSamples& p, const ListPairResults& r) {
+    SessionFiles& files = s.files;
+    SortHandOver& handOver = s.handOver;
+    if (files.FlowRecord && !files.SortUtilityUsed) files.FlowLine("Sub QuickSort");
+    const auto n = static_cast<std::int32_t>(RoundHalfEven(p.C));
+    s.work.SortCount = n;
+    handOver.SortTotal = s.work.PairSum;
+    handOver.SortMean = s.work.PairSum / n;
+    if (!handOver.SortGroupLimitSet) {
+        handOver.SortGroupLimit = 1024;
+        handOver.SortGroupLimitSet = true;
+    }
+    if (r.OneSided) {
+        handOver.SortGroupLimit = 1;
+    } else if (handOver.LimitReadLater && handOver.SortGroupLimit > 2) {
+        // Found from the limit of an earlier point of the loop, never below this one.
+        handOver.SortGroupLimit =
+            r.Limit != 0 ? std::min(handOver.SortGroupLimit, r.Limit)
+                         : GroupLimitAfterSort(DifferenceList{p.X, p.Y, p.Negate, s.work.PairSum},
+                                               handOver.SortGroupLimit);
+    }
+}
+
+// A pair within the lists: the tally, then the limits by the fast way, or by the partitioned
+// sort where asked for or where the values need it.
+void CompareListPair(const PairParts& s, const TestSeams& seams, OutputSet& detailFiles,
+                     PairsAhead& ahead, std::int16_t i, std::int16_t j, const PairSamples& p) {
+    const bool sortEveryPair = s.handOver.SortEveryPair;
+    ListPairResults r;
+    if (s.options.DetailedDifferences) {
+        const PairTally tally = TallyWithDetailFiles(s, seams, detailFiles, i, j, p);
+        if (sortEveryPair) {
+            r.Tally = tally;
+            r.Sort = true;
+        } else {
+            r = ahead.ListPairSummed(s.treatments, s.work, i, j, tally);
+        }
+    } else if (sortEveryPair) {
+        r.Tally = ahead.Tally(s.treatments, s.work, i, j);
+        r.Sort = true;
+    } else {
+        r = ahead.ListPair(s.treatments, s.work, i, j);
+    }
+    TakeTally(s, i, j, p, r.Tally);
+    seams.events.PairStarted(i, j, PairPhase::Sorting);
+    if (r.Sort) {
+        SortPair(s, i, j, p);
+    } else {
+        StandInForTheSort(s, p, r);
+        s.results.PercentileLower(i, j) = r.PercentileLower;
+        s.results.PercentileUpper(i, j) = r.PercentileUpper;
+    }
+    ahead.LimitNow(s.handOver.SortGroupLimit);
 }
 
 // What both paths end a pair with: P from the counts and the t interval from the mean and SD.
@@ -254,9 +315,7 @@ void ComparePair(const PairParts& s, TestSeams& seams, OutputSet& detailFiles, P
         // SortGroupLimit as it was, and no detail files are written (SettleDetailFiles).
         ahead.CompareExactly(s.treatments, s.work, s.results, i, j);
     } else {
-        TallyPair(s, seams, detailFiles, ahead, i, j, p);
-        seams.events.PairStarted(i, j, PairPhase::Sorting);
-        SortPair(s, i, j, p);
+        CompareListPair(s, seams, detailFiles, ahead, i, j, p);
     }
     FinishPair(s.work, s.results, i, j, p.C);
     seams.events.PairDone(i, j, seams.clock.Now());
@@ -331,7 +390,7 @@ CartesianResult CompareLoadedTreatments(const PairParts& parts, TestSeams& seams
             ahead.Give(static_cast<std::int16_t>(o.I), static_cast<std::int16_t>(o.J), o.Results);
         }
     }
-    ahead.Start(parts.options, treatments, parts.work, seams.stop);
+    ahead.Start(parts.options, treatments, parts.work, seams.stop, &parts.handOver);
     const std::int16_t n = treatments.TreatmentCount;
     for (std::int16_t i = 1; i <= n - 1; ++i)
         for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j) {

@@ -58,6 +58,23 @@ struct PairTally {
     std::int64_t Significant = 0;  // 0 < d < 2D
 };
 
+// A pair within the value lists as the pair loop takes it without sorting its differences: the
+// tally (sums in the order of k, counts), and the percentile limits the partitioned sort's
+// output holds at their ranks. That output is ascending, so they are the differences at those
+// ranks, but for a first split that sends every difference one way (all of them equal or
+// within a rounding of each other), where it is the order that split placed them in.
+struct ListPairResults {
+    PairTally Tally;
+    double PercentileLower = 0, PercentileUpper = 0;
+    // The first split sent every difference to one side of their mean.
+    bool OneSided = false;
+    // Where a later sort reads it: the group limit the pair's sort leaves (0: not found).
+    std::int16_t Limit = 0;
+    // Values the selection cannot take (not finite, or too large): the pair goes through the
+    // partitioned sort instead, and only Tally is set.
+    bool Sort = false;
+};
+
 // The differences x[a] - y[b] (y[b] - x[a] when `negate`), a outer, b inner, with the sums added
 // one difference at a time in that order: the order fixes the last digits of the results.
 PairTally TallyDifferences(std::span<const double> x, std::span<const double> y, bool negate,

@@ -8,9 +8,11 @@
 #include <system_error>
 
 #include "cartesian/ExactPairPath.h"
+#include "cartesian/PairSums.h"
 #include "cartesian/result/PairOrder.h"
 #include "shell/base/DoubleText.h"
 #include "shell/base/RunStopped.h"
+#include "sorting/DifferenceSort.h"
 
 namespace vortel {
 
@@ -31,6 +33,15 @@ BitsDigest DigestOf(std::span<const double> values) {
         d.Xor ^= bits;
     }
     return d;
+}
+
+// The tally's sums from a pair's running sums; the differences of a negated pair are the
+// others' negated, and so is their running sum, but for a zero sum, which stays +0.
+PairTally SummedTally(const SummedPair& summed, bool negate) {
+    PairTally t;
+    t.Sum = negate && summed.Sum != 0 ? -summed.Sum : summed.Sum;
+    t.SumOfSquares = summed.SumOfSquares;
+    return t;
 }
 
 std::size_t PlaceOf(std::int16_t i, std::int16_t j) {
@@ -55,6 +66,7 @@ PairsAhead::Pair PairsAhead::Define(const Treatments& treatments, std::int16_t i
     pair.Negate = !FirstMinusSecond(treatments, i, j);
     pair.MeanDifference = std::fabs(treatments.BootstrapMean(i) - treatments.BootstrapMean(j));
     pair.Exact = PastTheLists(c);
+    pair.By = pair.Exact ? Way::Exact : Way::Tally;
     pair.RankLower = PercentileRank(c, 0.025);
     pair.RankUpper = PercentileRank(c, 0.975);
     return pair;
@@ -109,13 +121,92 @@ void PairsAhead::GiveSorted(const Treatments& treatments, PairScratch& work, std
 }
 
 PairsAhead::Outcome PairsAhead::Compute(const Pair& pair, SelectionSpace& space) {
-    if (!pair.Exact) {
+    if (pair.By == Way::Tally) {
         return TallyDifferences(m_values[static_cast<std::size_t>(pair.I)],
                                 m_values[static_cast<std::size_t>(pair.J)], pair.Negate,
                                 pair.MeanDifference);
     }
     return ExactPairStatistics(Sample(pair.I), Sample(pair.J), pair.Negate, pair.MeanDifference,
                                pair.RankLower, pair.RankUpper, space);
+}
+
+std::span<const double> PairsAhead::ListSample(std::int16_t t) {
+    const auto k = static_cast<std::size_t>(t);
+    std::call_once(*m_listSorted[k], [&] {
+        m_listSamples[k].assign(m_values[k].begin(), m_values[k].end());
+        std::sort(m_listSamples[k].begin(), m_listSamples[k].end());
+    });
+    return m_listSamples[k];
+}
+
+ListPairResults PairsAhead::FinishListPair(const Pair& pair, PairTally summed,
+                                           SelectionSpace& space) {
+    const std::span<const double> x = m_values[static_cast<std::size_t>(pair.I)];
+    const std::span<const double> y = m_values[static_cast<std::size_t>(pair.J)];
+    ListPairResults r;
+    const DifferenceList list{x, y, pair.Negate, summed.Sum};
+    if (!DifferencesSelectable(list)) {
+        // Only the counts are wanted here; the sort forms the differences for the limits.
+        r.Tally = TallyDifferences(x, y, pair.Negate, pair.MeanDifference);
+        r.Sort = true;
+        return r;
+    }
+    const std::span<const double> xs = ListSample(pair.I), ys = ListSample(pair.J);
+    const ExactPairResults counted = DifferenceCountsAndLimits(
+        xs, ys, pair.Negate, pair.MeanDifference, pair.RankLower, pair.RankUpper, space);
+    r.Tally = summed;
+    r.Tally.Low = counted.Low;
+    r.Tally.High = counted.High;
+    r.Tally.Significant = counted.Significant;
+    r.PercentileLower = counted.PercentileLower;
+    r.PercentileUpper = counted.PercentileUpper;
+    // The sort's first split, at the mean of the running sum: below it go the differences
+    // under the mean.
+    const std::int64_t c = static_cast<std::int64_t>(x.size() * y.size());
+    const double mean = summed.Sum / static_cast<double>(static_cast<std::int32_t>(c));
+    const std::int64_t below =
+        pair.Negate ? CountDifferencesBelow(ys, xs, mean) : CountDifferencesBelow(xs, ys, mean);
+    if (below == 0 || below == c) {
+        r.OneSided = true;
+        r.PercentileLower = ValuePlacedByFirstSplit(list, below == 0, pair.RankLower);
+        r.PercentileUpper = ValuePlacedByFirstSplit(list, below == 0, pair.RankUpper);
+        r.Limit = 1;
+    } else if (m_limitRead) {
+        // With a limit of two groups or fewer the sort splits once, which leaves no group empty.
+        const std::int16_t from = m_loopLimit.load();
+        r.Limit = from > 2 ? GroupLimitAfterSort(list, from) : from;
+    }
+    return r;
+}
+
+void PairsAhead::ComputeItem(std::size_t item, SelectionSpace& space) {
+    const std::vector<std::size_t>& ks = m_items[item];
+    std::vector<Outcome> results(ks.size());
+    std::exception_ptr error;
+    try {
+        if (m_pairs[ks[0]].By != Way::List) {
+            results[0] = Compute(m_pairs[ks[0]], space);
+        } else {
+            std::vector<SummedPair> summed;
+            for (const std::size_t k : ks)
+                summed.push_back({m_values[static_cast<std::size_t>(m_pairs[k].I)],
+                                  m_values[static_cast<std::size_t>(m_pairs[k].J)]});
+            SumPairsTogether(summed);
+            for (std::size_t e = 0; e < ks.size(); ++e) {
+                StopIfRequested(m_stop);
+                const Pair& pair = m_pairs[ks[e]];
+                results[e] = FinishListPair(pair, SummedTally(summed[e], pair.Negate), space);
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        for (std::size_t e = 0; e < ks.size(); ++e)
+            m_slots[ks[e]] = {error ? Outcome{} : std::move(results[e]), error, true};
+    }
+    m_done.notify_all();
 }
 
 void PairsAhead::TakeValues(const Treatments& treatments, PairScratch& work) {
@@ -125,6 +216,10 @@ void PairsAhead::TakeValues(const Treatments& treatments, PairScratch& work) {
     m_samples.resize(static_cast<std::size_t>(n) + 1);
     m_sorted.clear();
     for (std::int16_t t = 0; t <= n; ++t) m_sorted.push_back(std::make_unique<std::once_flag>());
+    m_listSamples.assign(static_cast<std::size_t>(n) + 1, {});
+    m_listSorted.clear();
+    for (std::int16_t t = 0; t <= n; ++t)
+        m_listSorted.push_back(std::make_unique<std::once_flag>());
     for (std::int16_t t = 1; t <= n; ++t) {
         const auto b = static_cast<std::int64_t>(treatments.BootstrapNumberReal(t));
         m_values[static_cast<std::size_t>(t)] = {work.WorkingValues.List(t).Through(b) + 1,
@@ -133,7 +228,10 @@ void PairsAhead::TakeValues(const Treatments& treatments, PairScratch& work) {
 }
 
 void PairsAhead::Start(const TestOptions& options, const Treatments& treatments, PairScratch& work,
-                       const StopToken* stop) {
+                       const StopToken* stop, const SortHandOver* handOver) {
+    const bool sortEveryPair = handOver && handOver->SortEveryPair;
+    m_limitRead = handOver && handOver->LimitReadLater && !sortEveryPair;
+    if (handOver && handOver->SortGroupLimitSet) m_loopLimit.store(handOver->SortGroupLimit);
     m_stop = stop;
     m_space.Stop = stop;
     TakeValues(treatments, work);
@@ -142,8 +240,9 @@ void PairsAhead::Start(const TestOptions& options, const Treatments& treatments,
     bool sorting = false;
     for (std::int16_t i = 1; i < n; ++i) {
         for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j) {
-            const Pair pair = Define(treatments, i, j);
-            sorting = sorting || !pair.Exact;
+            Pair pair = Define(treatments, i, j);
+            if (!pair.Exact) pair.By = sortEveryPair ? Way::Tally : Way::List;
+            sorting = sorting || pair.By == Way::Tally;
             if (m_given.count({i, j})) continue;
             // Detail files are written as the pass goes, in the loop.
             if (!pair.Exact && options.DetailedDifferences) continue;
@@ -152,10 +251,30 @@ void PairsAhead::Start(const TestOptions& options, const Treatments& treatments,
         }
     }
     m_slots.resize(m_pairs.size());
+    // List pairs of one shape go together, up to eight, in the loop's order; the rest alone.
+    m_itemOf.assign(m_pairs.size(), 0);
+    for (std::size_t k = 0; k < m_pairs.size(); ++k) {
+        const Pair& pair = m_pairs[k];
+        const auto shape = [&](const Pair& p) {
+            return std::pair{m_values[static_cast<std::size_t>(p.I)].size(),
+                             m_values[static_cast<std::size_t>(p.J)].size()};
+        };
+        if (pair.By == Way::List && !m_items.empty()) {
+            std::vector<std::size_t>& last = m_items.back();
+            const Pair& other = m_pairs[last.front()];
+            if (other.By == Way::List && last.size() < 8 && shape(other) == shape(pair)) {
+                last.push_back(k);
+                m_itemOf[k] = m_items.size() - 1;
+                continue;
+            }
+        }
+        m_items.push_back({k});
+        m_itemOf[k] = m_items.size() - 1;
+    }
     // A thread of its own is no faster than the loop; and while the loop sorts, it keeps a core.
     const std::size_t cores = std::min(std::thread::hardware_concurrency(), 4u);
     const std::size_t spare = cores > 1 ? cores - (sorting ? 1 : 0) : 0;
-    const std::size_t workers = std::min(spare, m_pairs.size());
+    const std::size_t workers = std::min(spare, m_items.size());
     try {
         for (std::size_t k = 0; k < workers; ++k) m_workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
@@ -167,24 +286,13 @@ void PairsAhead::Work() {
     SelectionSpace space;
     space.Stop = m_stop;
     for (;;) {
-        std::size_t k = 0;
+        std::size_t item = 0;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            if (m_stopping || m_next == m_pairs.size() || Requested(m_stop)) return;
-            k = m_next++;
+            if (m_stopping || m_next == m_items.size() || Requested(m_stop)) return;
+            item = m_next++;
         }
-        Outcome result;
-        std::exception_ptr error;
-        try {
-            result = Compute(m_pairs[k], space);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_slots[k] = {std::move(result), error, true};
-        }
-        m_done.notify_all();
+        ComputeItem(item, space);
     }
 }
 
@@ -192,17 +300,26 @@ PairsAhead::Outcome PairsAhead::Result(const Treatments& treatments, PairScratch
                                        std::int16_t i, std::int16_t j) {
     if (const auto given = m_given.find({i, j}); given != m_given.end()) return given->second;
     const std::size_t k = m_place.empty() ? NotAhead : m_place[PlaceOf(i, j)];
-    if (k != NotAhead && !m_workers.empty()) {
+    if (k != NotAhead) {
         std::unique_lock<std::mutex> lock(m_lock);
-        // A worker that sees the stop leaves its pair undone, so the wait looks at it too.
-        while (
-            !m_done.wait_for(lock, std::chrono::milliseconds(10), [&] { return m_slots[k].Done; }))
-            StopIfRequested(m_stop);
+        if (m_workers.empty()) {
+            // Computed here, with the pairs that go with it.
+            if (!m_slots[k].Done) {
+                lock.unlock();
+                ComputeItem(m_itemOf[k], m_space);
+                lock.lock();
+            }
+        } else {
+            // A worker that sees the stop leaves its pair undone, so the wait looks at it too.
+            while (!m_done.wait_for(lock, std::chrono::milliseconds(10),
+                                    [&] { return m_slots[k].Done; }))
+                StopIfRequested(m_stop);
+        }
         if (m_slots[k].Error) std::rethrow_exception(m_slots[k].Error);
         return m_slots[k].Result;
     }
     TakeValuesOnce(treatments, work, i);
-    return Compute(k != NotAhead ? m_pairs[k] : Define(treatments, i, j), m_space);
+    return Compute(Define(treatments, i, j), m_space);
 }
 
 void PairsAhead::Give(std::int16_t i, std::int16_t j, const ExactPairResults& results) {
@@ -234,6 +351,22 @@ void PairsAhead::CompareExactly(const Treatments& treatments, PairScratch& work,
 PairTally PairsAhead::Tally(const Treatments& treatments, PairScratch& work, std::int16_t i,
                             std::int16_t j) {
     return std::get<PairTally>(Result(treatments, work, i, j));
+}
+
+ListPairResults PairsAhead::ListPair(const Treatments& treatments, PairScratch& work,
+                                     std::int16_t i, std::int16_t j) {
+    return std::get<ListPairResults>(Result(treatments, work, i, j));
+}
+
+ListPairResults PairsAhead::ListPairSummed(const Treatments& treatments, PairScratch& work,
+                                           std::int16_t i, std::int16_t j,
+                                           const PairTally& summed) {
+    TakeValuesOnce(treatments, work, i);
+    const Pair pair = Define(treatments, i, j);
+    ListPairResults r = FinishListPair(pair, summed, m_space);
+    // The pass that summed them counted them too, as the loop counts.
+    r.Tally = summed;
+    return r;
 }
 
 }  // namespace vortel

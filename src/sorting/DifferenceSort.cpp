@@ -438,22 +438,78 @@ void SelectInGroups(const SortedDifferences& sorted, const std::vector<Group>& g
     }
 }
 
+// The value at `position` when the first split sent every difference one way (`allUp`: at or
+// above the mean): the values stay where the split put them, all from the end when every value
+// went up, all from the start otherwise.
+double PlacedByFirstSplit(const DifferenceList& list, bool allUp, std::int64_t position) {
+    const auto n64 = static_cast<std::int64_t>(list.X.size() * list.Y.size());
+    const std::int64_t k = allUp ? n64 + 1 - position : position;
+    const std::size_t a = static_cast<std::size_t>(k - 1) / list.Y.size();
+    const std::size_t b = static_cast<std::size_t>(k - 1) % list.Y.size();
+    return list.Negate ? list.Y[b] - list.X[a] : list.X[a] - list.Y[b];
+}
+
+// Levels 1 to the limit from the sorted samples: the groups the final ordering would order, or
+// none for a one-group stop. Leaves the lowered limit in `handOver`.
+std::vector<Group> SplitDifferences(SortHandOver& handOver, const DifferenceList& list,
+                                    const SortedDifferences& sorted,
+                                    SortedDifferences::Below& root) {
+    const auto n64 = static_cast<std::int64_t>(list.X.size() * list.Y.size());
+    // Level 1 splits at the overall mean, which the caller's sum gives exactly.
+    root = sorted.CountBelow(handOver.SortMean);
+    if (root.Count == 0 || root.Count == n64) {
+        handOver.SortGroupLimit = 1;
+        return {};
+    }
+    const auto all = sorted.CountBelow(Infinity);
+    Splitter splitter(list, sorted);
+    return SplitToTheLimit(
+        handOver, sorted, splitter,
+        {{-Infinity, handOver.SortMean, 0, root.Count, 0, root.Sum, false, false},
+         {handOver.SortMean, Infinity, root.Count, all.Count, root.Sum, all.Sum, true, false}});
+}
+
 }  // namespace
+
+bool DifferencesSelectable(const DifferenceList& list) {
+    if (list.X.empty() || list.Y.empty() || !AllFinite(list.X) || !AllFinite(list.Y) ||
+        !std::isfinite(list.Total))
+        return false;
+    const auto [xLow, xHigh] = std::minmax_element(list.X.begin(), list.X.end());
+    const auto [yLow, yHigh] = std::minmax_element(list.Y.begin(), list.Y.end());
+    const double largest = std::max(std::fabs(*xHigh - *yLow), std::fabs(*xLow - *yHigh));
+    return largest < DBL_MAX / 0x1p24;
+}
+
+std::int16_t GroupLimitAfterSort(const DifferenceList& list, std::int16_t limit) {
+    const auto n64 = static_cast<std::int64_t>(list.X.size() * list.Y.size());
+    CheckRequest(n64, {}, {});
+    if (!DifferencesSelectable(list))
+        throw RunStopped("The differences hold values that are not finite or too large to split.");
+    SortHandOver handOver;
+    handOver.SortMean = list.Total / static_cast<double>(n64);
+    handOver.SortGroupLimit = limit;
+    handOver.SortGroupLimitSet = true;
+    const SortedDifferences sorted(list.Negate ? list.Y : list.X, list.Negate ? list.X : list.Y);
+    SortedDifferences::Below root;
+    SplitDifferences(handOver, list, sorted, root);
+    return handOver.SortGroupLimit;
+}
+
+double ValuePlacedByFirstSplit(const DifferenceList& list, bool allUp, std::int64_t position) {
+    return PlacedByFirstSplit(list, allUp, position);
+}
 
 void QuickSortOfDifferences(PairScratch& work, SortHandOver& handOver, SessionFiles& files,
                             const DifferenceList& list, std::span<const std::int64_t> positions,
                             std::span<double> valuesAt) {
     const auto n64 = static_cast<std::int64_t>(list.X.size() * list.Y.size());
     CheckRequest(n64, positions, valuesAt);
-    if (!AllFinite(list.X) || !AllFinite(list.Y) || !std::isfinite(list.Total)) {
+    if (!DifferencesSelectable(list)) {
         SortFormedDifferences(work, handOver, files, list, positions, valuesAt);
         return;
     }
     const SortedDifferences sorted(list.Negate ? list.Y : list.X, list.Negate ? list.X : list.Y);
-    if (!(std::max(std::fabs(sorted.Smallest()), std::fabs(sorted.Largest())) < DBL_MAX / 0x1p24)) {
-        SortFormedDifferences(work, handOver, files, list, positions, valuesAt);
-        return;
-    }
 
     if (files.FlowRecord && !files.SortUtilityUsed) files.FlowLine("Sub QuickSort");
     const auto n = static_cast<std::int32_t>(n64);
@@ -464,27 +520,13 @@ void QuickSortOfDifferences(PairScratch& work, SortHandOver& handOver, SessionFi
         handOver.SortGroupLimit = 1024;
         handOver.SortGroupLimitSet = true;
     }
-
-    // Level 1 splits at the overall mean, which the caller's sum gives exactly.
-    const auto root = sorted.CountBelow(handOver.SortMean);
-    if (root.Count == 0 || root.Count == n64) {
-        // One group: the values stay where the split put them, all from the end when every
-        // value went up, all from the start otherwise.
-        handOver.SortGroupLimit = 1;
-        for (std::size_t e = 0; e < positions.size(); ++e) {
-            const std::int64_t k = root.Count == 0 ? n64 + 1 - positions[e] : positions[e];
-            const std::size_t a = static_cast<std::size_t>(k - 1) / list.Y.size();
-            const std::size_t b = static_cast<std::size_t>(k - 1) % list.Y.size();
-            valuesAt[e] = list.Negate ? list.Y[b] - list.X[a] : list.X[a] - list.Y[b];
-        }
+    SortedDifferences::Below root;
+    const std::vector<Group> groups = SplitDifferences(handOver, list, sorted, root);
+    if (groups.empty()) {
+        for (std::size_t e = 0; e < positions.size(); ++e)
+            valuesAt[e] = PlacedByFirstSplit(list, root.Count == 0, positions[e]);
         return;
     }
-    const auto all = sorted.CountBelow(Infinity);
-    Splitter splitter(list, sorted);
-    const std::vector<Group> groups = SplitToTheLimit(
-        handOver, sorted, splitter,
-        {{-Infinity, handOver.SortMean, 0, root.Count, 0, root.Sum, false, false},
-         {handOver.SortMean, Infinity, root.Count, all.Count, root.Sum, all.Sum, true, false}});
     SelectInGroups(sorted, groups, positions, valuesAt);
 }
 

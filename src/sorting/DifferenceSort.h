@@ -31,4 +31,21 @@ void QuickSortOfDifferences(PairScratch& work, SortHandOver& handOver, SessionFi
                             const DifferenceList& list, std::span<const std::int64_t> positions,
                             std::span<double> valuesAt);
 
+// Whether the differences can be split and selected from the sorted samples: both samples and
+// the total finite, and no difference so large that sums of them may overflow. Lists that are
+// not are formed and sorted by QuickSortOfDifferences.
+bool DifferencesSelectable(const DifferenceList& list);
+
+// The group limit QuickSortOfDifferences leaves when the run's limit stands at `limit` (1 to
+// 1024, a power of two), with nothing else of the sort: no flow line, no hand-over, no values.
+// The splits go no further than `limit` allows. The list must be selectable (else RunStopped).
+// A pair's sort lowers the limit to a level its own values fix (the first level whose split
+// leaves a group empty), so this is the smaller of `limit` and that level.
+std::int16_t GroupLimitAfterSort(const DifferenceList& list, std::int16_t limit);
+
+// The value QuickSortOfDifferences leaves at `position` (1-based) when its first split sends every
+// difference one way, at or above the mean (`allUp`) or below it: the order the split placed
+// them in, not ascending.
+double ValuePlacedByFirstSplit(const DifferenceList& list, bool allUp, std::int64_t position);
+
 }  // namespace vortel

@@ -40,6 +40,14 @@ struct SortHandOver {
     double SortMean = 0;
     std::int16_t SortGroupLimit = 0;
     bool SortGroupLimitSet = false;
+    // Whether a later sort of the session reads the limit the test's sorts leave (the window's
+    // and the terminal's sort-and-count). A record that ends with its test says no, and its pairs
+    // then skip the splits that would only lower the limit.
+    bool LimitReadLater = true;
+    // Every pair within the value lists summed on its own and put in order by the partitioned
+    // sort, the way the percentile limits were found before they were selected: kept to check
+    // the faster way against.
+    bool SortEveryPair = false;
 };
 
 }  // namespace vortel
