@@ -125,7 +125,7 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
         vortel::GivenOptions options;
         options.Parameter = parameter;
         if (!py::isinstance<py::str>(transform))
-            throw vortel::RunStopped(vortel::UnknownTransformation(py::str(py::repr(transform))));
+            throw vortel::RunStopped(vortel::UnknownTransformation(py::str(py::repr(transform)).cast<std::string>()) + ".");
         options.Transformation = transform.cast<std::string>();
         // numpy's bool_ is a bool too; a text, a number or None is not.
         if (!py::isinstance<py::bool_>(reversed) &&

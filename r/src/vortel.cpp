@@ -101,7 +101,7 @@ vortel::GivenOptions OptionsOf(SEXP parameterS, SEXP transformS, SEXP reversedS)
     options.Parameter = Rcpp::as<std::string>(parameterS);
     if (TYPEOF(transformS) != STRSXP || Rf_length(transformS) != 1 ||
         STRING_ELT(transformS, 0) == NA_STRING)
-        throw vortel::RunStopped(vortel::UnknownTransformation(Shown(transformS)));
+        throw vortel::RunStopped(vortel::UnknownTransformation(Shown(transformS)) + ".");
     options.Transformation = CHAR(STRING_ELT(transformS, 0));
     if (TYPEOF(reversedS) != LGLSXP || Rf_length(reversedS) != 1 ||
         LOGICAL(reversedS)[0] == NA_LOGICAL)

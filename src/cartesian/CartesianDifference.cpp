@@ -174,7 +174,7 @@ FileValues::Pass ReadPass(InputFields& in, std::int32_t b, int transformation,
     // Positions 1, 2, ... at 0, 1, ...: the lists grow to what the file holds, not to the
     // B its header claims.
     FileValues::Pass p;
-    const std::string_view valueText = in.Rest();
+    const std::string_view valueText = in.LinesLeft();
     for (std::int32_t k = 1; k <= b + 1; ++k) {
         if (in.AtEnd()) EndedEarly(in, p.Read, b);
         CheckValueCount(k, [&] {

@@ -48,7 +48,7 @@ std::optional<Transformation> TransformationNamed(std::string_view name) {
 }
 
 std::string UnknownTransformation(std::string_view name) {
-    return "The transformation is none, arcsine or logit, not \"" + std::string(name) + "\".";
+    return "The transformation is none, arcsine or logit, not \"" + std::string(name) + "\"";
 }
 
 std::string GivenTreatmentLabel(std::size_t entry, const std::optional<std::string>& name) {
@@ -106,7 +106,7 @@ CartesianRequest RequestOfGiven(std::vector<GivenTreatment> treatments,
                                 const GivenOptions& options) {
     CartesianRequest request;
     const std::optional<Transformation> transform = TransformationNamed(options.Transformation);
-    if (!transform) throw RunStopped(UnknownTransformation(options.Transformation));
+    if (!transform) throw RunStopped(UnknownTransformation(options.Transformation) + ".");
     request.Transform = *transform;
     request.Reversed = options.Reversed;
     for (std::size_t e = 0; e < treatments.size(); ++e) {

@@ -32,7 +32,7 @@ struct GivenOptions {
 
 // "none", "arcsine" or "logit", exactly; nothing for any other name.
 std::optional<Transformation> TransformationNamed(std::string_view name);
-// The refusal of a transformation by any other name.
+// The refusal of a transformation by any other name, without a full stop.
 std::string UnknownTransformation(std::string_view name);
 
 // "treatment 3" or "treatment 3 (\"A\")", `entry` counted from 1.

@@ -103,7 +103,7 @@ std::int32_t ReadValues(const SortParts& state, InputFields& in, double& sum) {
     sum = 0;
     std::int32_t n = 0;
     if (in.AtEnd()) return 0;
-    const std::string_view valueText = in.Rest();
+    const std::string_view valueText = in.LinesLeft();
     const int fields = serials ? 2 : 1;
     // A value written with a decimal comma reads as two numbers: a general list would sort its
     // halves, a bootstrap list take the first half of them.
@@ -130,7 +130,7 @@ std::int32_t ReadValues(const SortParts& state, InputFields& in, double& sum) {
         n = static_cast<std::int32_t>(k);
         if (in.AtEnd()) break;
     }
-    if (!general && !in.AtEnd()) RefuseMisreadList(state, in, n, fields, valueText);
+    if (!general && n >= 1 && !in.AtEnd()) RefuseMisreadList(state, in, n, fields, valueText);
     return n;
 }
 

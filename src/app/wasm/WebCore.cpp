@@ -193,7 +193,7 @@ std::optional<val> RequestOf(const val& options, CartesianRequest& request) {
     const std::string transform = TextOf(options, "transform");
     const std::optional<Transformation> named =
         transform.empty() ? Transformation::None : TransformationNamed(transform);
-    if (!named) return Failure(UnknownTransformation(transform), "transform");
+    if (!named) return Failure(UnknownTransformation(transform) + ".", "transform");
     request.Transform = *named;
     const std::string code = TextOf(options, "code");
     if (!code.empty() && !CodeFitsFileName(code))

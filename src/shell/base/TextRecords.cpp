@@ -256,6 +256,13 @@ vortel::Variant InputFields::ReadAny(std::string_view what) {
     return v;
 }
 
+std::string_view InputFields::LinesLeft() const {
+    const std::string_view all(m_content);
+    if (m_pos == 0 || IsLineEnd(all[m_pos - 1])) return all.substr(m_pos);
+    const std::size_t end = all.find_first_of("\r\n", m_pos);
+    return end == std::string_view::npos ? std::string_view() : all.substr(end);
+}
+
 std::int64_t InputFields::CountFieldsLeft() const {
     InputFields rest(std::string(Rest()), m_name);
     std::int64_t count = 0;

@@ -107,8 +107,11 @@ public:
     std::int32_t ReadInt32(std::string_view what);
     vortel::Variant ReadAny(std::string_view what);
 
-    // The text after the fields read so far, for a reader that looks at the layout of the rest.
+    // The text after the fields read so far.
     std::string_view Rest() const { return std::string_view(m_content).substr(m_pos); }
+    // The lines that start at or after the current position, for a reader that looks at the
+    // layout of the rest: what is left of a line already begun is not among them.
+    std::string_view LinesLeft() const;
     // How many fields are left before the end or before a field of exactly -1, read from a
     // copy so that this reader stays where it is. A field that cannot be read ends the count.
     std::int64_t CountFieldsLeft() const;
