@@ -1,8 +1,9 @@
-// The table of hostile inputs (tests/data/hostile/cases.tsv) through the batch commands: each row
-// meant for them is refused with its message, and the folder its files were copied to is left
+// The table of hostile inputs (tests/data/hostile/cases.tsv) through the batch commands, native or
+// node's (scripts/test-wasm.sh runs this program on node): each row meant for them is refused with its message, and the folder its files were copied to is left
 // exactly as it was. The same table drives node, the page, R and Python.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/mainwindow/App.h"
+#include "shell/mainwindow/CommandQuestions.h"
+#include "shell/mainwindow/HeadlessWindow.h"
 #include "support/RunProgram.h"
+#include "support/ScriptedDialogues.h"
 #include "support/TestFiles.h"
 
 namespace vortel {
@@ -63,10 +68,16 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     return entries;
 }
 
+// The batch command, or node when the commands run as WebAssembly (scripts/test-wasm.sh).
+std::string FrontEnd() {
+    const char* program = std::getenv("VORTEL_PROGRAM");
+    return program && std::string(program).find("node") != std::string::npos ? "node" : "batch";
+}
+
 TEST(HostileInput, EveryBatchRowIsRefusedWithItsMessageAndNothingWritten) {
     int rows = 0;
     for (const Case& c : Cases()) {
-        if (!For(c, "batch")) continue;
+        if (!For(c, FrontEnd())) continue;
         SCOPED_TRACE(c.name);
         ++rows;
         test::TempFolder folder;
@@ -85,6 +96,44 @@ TEST(HostileInput, EveryBatchRowIsRefusedWithItsMessageAndNothingWritten) {
         EXPECT_EQ(FilesIn(folder.Path()), before);
     }
     EXPECT_GT(rows, 0);
+}
+
+// The window's and the terminal's commands (one App, their questions answered from a script, as
+// the window's dialogues and the terminal's prompts answer them): the row's files chosen one at
+// a time, the command refused with the row's message and nothing written.
+TEST(HostileInput, EveryWindowAndTerminalRowIsRefusedWithItsMessageAndNothingWritten) {
+    for (const Case& c : Cases()) {
+        if (!For(c, "window") && !For(c, "terminal")) continue;
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        std::vector<std::string> files;
+        for (const std::string& f : Split(c.files, ' ')) {
+            fs::copy_file(Hostile / f, folder / f);
+            files.push_back((folder / f).string());
+        }
+        const auto before = FilesIn(folder.Path());
+        ScriptedDialogues ui;
+        HeadlessWindow window;
+        FixedClock clock;
+        App app(ui, window, clock);
+        bool ran = false;
+        if (c.command == "cartesian") {
+            // Neither detail information nor a flow record; the count (a table counts for each
+            // of its treatments, two in this table's rows), no transformation, the files.
+            const bool table = files.size() == 1 && files[0].ends_with(".csv");
+            ui.No().No().Type(table ? "2" : std::to_string(files.size())).Type("0");
+            for (const std::string& f : files) ui.Pick(f);
+            ran = app.Run(AskAndRunCartesianTest);
+        } else {
+            // Bootstrap results, without serial numbers.
+            ui.Answer(DialogueKind::YesNoCancel, Answer::No).No().Pick(files.at(0)).Type("-1");
+            ran = app.Run(AskAndRunSortCount);
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_NE(app.LastFailure().find(c.message), std::string::npos)
+            << "no \"" << c.message << "\" in " << app.LastFailure();
+        EXPECT_EQ(FilesIn(folder.Path()), before);
+    }
 }
 
 }  // namespace
