@@ -84,14 +84,13 @@ std::vector<double> ValuesOf(std::size_t entry, const std::optional<std::string>
     if (*NotReal(kind)) vortel::RefuseGivenValues(entry, name, NotReal(kind));
     const Values v = Values::ensure(a);
     if (v.ndim() != 1) {
-        throw vortel::RunStopped(
-            vortel::GivenTreatmentLabel(entry, name) + ": its values must be 1-D, not " +
-            std::to_string(v.ndim()) + "-D.");
+        throw vortel::RunStopped(vortel::GivenTreatmentLabel(entry, name) +
+                                 ": its values must be 1-D, not " + std::to_string(v.ndim()) +
+                                 "-D.");
     }
     std::vector<double> out;
-    vortel::scripted::CopyInterruptible(v.data(), static_cast<std::size_t>(v.size()), out, [] {
-        return PyErr_CheckSignals() != 0;
-    });
+    vortel::scripted::CopyInterruptible(v.data(), static_cast<std::size_t>(v.size()), out,
+                                        [] { return PyErr_CheckSignals() != 0; });
     return out;
 }
 
@@ -125,12 +124,15 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
         vortel::GivenOptions options;
         options.Parameter = parameter;
         if (!py::isinstance<py::str>(transform))
-            throw vortel::RunStopped(vortel::UnknownTransformation(py::str(py::repr(transform)).cast<std::string>()) + ".");
+            throw vortel::RunStopped(
+                vortel::UnknownTransformation(py::str(py::repr(transform)).cast<std::string>()) +
+                ".");
         options.Transformation = transform.cast<std::string>();
         // numpy's bool_ is a bool too; a text, a number or None is not.
         if (!py::isinstance<py::bool_>(reversed) &&
             !py::isinstance(reversed, py::module_::import("numpy").attr("bool_")))
-            vortel::RefuseGivenOption("reversed", "True or False", py::str(py::repr(reversed)).cast<std::string>());
+            vortel::RefuseGivenOption("reversed", "True or False",
+                                      py::str(py::repr(reversed)).cast<std::string>());
         options.Reversed = reversed.cast<bool>();
         std::vector<vortel::GivenTreatment> given = GivenOf(names, values, n, original);
         py::gil_scoped_release free;
@@ -140,7 +142,8 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
             if (code) request.Code = *code;
             request.CsvTables = csv;
         }
-        result = vortel::scripted::RunInterruptible(request, folder ? &output : nullptr, Interrupted);
+        result =
+            vortel::scripted::RunInterruptible(request, folder ? &output : nullptr, Interrupted);
     } catch (const vortel::CommandStopped&) {
         stopped = true;
     } catch (const vortel::RunStopped& e) {
@@ -212,7 +215,8 @@ py::dict SortCount(const Values& values, int decimals) {
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
-    m.doc() = "The compiled core of the vortel package; use vortel.cartesian_test and vortel.sort_count.";
+    m.doc() =
+        "The compiled core of the vortel package; use vortel.cartesian_test and vortel.sort_count.";
     m.def("run", &Run, py::arg("names"), py::arg("values"), py::arg("n"), py::arg("original"),
           py::arg("parameter"), py::arg("transform"), py::arg("reversed"), py::arg("folder"),
           py::arg("code"), py::arg("csv"));

@@ -9,8 +9,8 @@
 
 #include "bindings/ScriptedTest.h"
 #include "cartesian/GivenTreatments.h"
-#include "shell/base/NumberText.h"
 #include "report/ResultsCsv.h"
+#include "shell/base/NumberText.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
 
@@ -88,7 +88,8 @@ std::vector<double> ValuesOf(std::size_t entry, const std::optional<std::string>
 
 // An option as the caller wrote it, for its refusal.
 std::string Shown(SEXP x) {
-    if (TYPEOF(x) == STRSXP && Rf_length(x) == 1) return '"' + std::string(CHAR(STRING_ELT(x, 0))) + '"';
+    if (TYPEOF(x) == STRSXP && Rf_length(x) == 1)
+        return '"' + std::string(CHAR(STRING_ELT(x, 0))) + '"';
     if (Rf_length(x) != 1) return "a vector of length " + std::to_string(Rf_length(x));
     if (TYPEOF(x) == LGLSXP) return "NA";
     if (Rf_isNumeric(x)) return vortel::NumberText(Rf_asReal(x));

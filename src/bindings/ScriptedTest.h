@@ -1,6 +1,6 @@
 // What the R and Python packages share: a script's values copied where an interrupt is still
-// heard, the test run where the script's interpreter can still take an interrupt, and the result laid out
-// as the columns of the CSV tables.
+// heard, the test run where the script's interpreter can still take an interrupt, and the result
+// laid out as the columns of the CSV tables.
 #pragma once
 
 #include <functional>

@@ -13,7 +13,8 @@ namespace vortel {
 namespace {
 
 std::string Capitalized(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 32);
     return text;
 }
 
@@ -58,7 +59,8 @@ std::string GivenTreatmentLabel(std::size_t entry, const std::optional<std::stri
 void RefuseGivenValues(std::size_t entry, const std::optional<std::string>& name,
                        std::string_view found) {
     throw RunStopped(Capitalized(GivenTreatmentLabel(entry, name)) + ": its values are " +
-                     std::string(found) + ", not real numbers; give the bootstrap values as numbers.");
+                     std::string(found) +
+                     ", not real numbers; give the bootstrap values as numbers.");
 }
 
 void RefuseGivenOption(std::string_view option, std::string_view wanted, std::string_view found) {
@@ -90,7 +92,8 @@ void CheckTreatmentSamples(const std::vector<TreatmentSamples>& given) {
             }
             if (!std::isfinite(t.Values[k])) {
                 throw RunStopped(named + ": bootstrap value " + Count(k + 1) + " is " +
-                                 NumberText(t.Values[k]) + "; every value must be a finite number.");
+                                 NumberText(t.Values[k]) +
+                                 "; every value must be a finite number.");
             }
         }
         for (std::size_t u = 0; u < e; ++u) {
@@ -121,8 +124,7 @@ CartesianRequest RequestOfGiven(std::vector<GivenTreatment> treatments,
                              " has an empty name; every treatment needs a name.");
         }
         const double n = OneOf(t.SampleSize, label, "n");
-        if (std::isnan(n))
-            throw RunStopped(Capitalized(label) + " has no n: give " + NHelp + ".");
+        if (std::isnan(n)) throw RunStopped(Capitalized(label) + " has no n: give " + NHelp + ".");
         // Below 2^31, so that the test's whole n takes it.
         if (!(n >= 1) || n != std::floor(n) || n > 2147483647.0) {
             throw RunStopped(Capitalized(label) + ": n is " + NumberText(n) +

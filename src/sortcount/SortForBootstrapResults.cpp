@@ -88,8 +88,7 @@ void RefuseMisreadList(const SortParts& state, const InputFields& in, std::int32
     const std::int64_t found = std::int64_t{n} * fields + in.CountFieldsLeft();
     const bool commas = LooksLikeDecimalCommas(valueText, fields);
     if (commas || (state.sort.SortDataKind == KindBoot && found >= 2 * b * fields)) {
-        throw RunStopped(MoreNumbersThanB(in.Name(), b, found, commas) +
-                         " No files were written.");
+        throw RunStopped(MoreNumbersThanB(in.Name(), b, found, commas) + " No files were written.");
     }
 }
 

@@ -1,6 +1,7 @@
 // The table of hostile inputs (tests/data/hostile/cases.tsv) through the batch commands, native or
-// node's (scripts/test-wasm.sh runs this program on node): each row meant for them is refused with its message, and the folder its files were copied to is left
-// exactly as it was. The same table drives node, the page, R and Python.
+// node's (scripts/test-wasm.sh runs this program on node): each row meant for them is refused with
+// its message, and the folder its files were copied to is left exactly as it was. The same table
+// drives node, the page, R and Python.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

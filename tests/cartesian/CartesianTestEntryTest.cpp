@@ -338,7 +338,8 @@ TEST(RunCartesianTest, EventsStopAndRefusals) {
         {"one value", single, "(\"Mid\") is 1"},
         {"values and files", both, "both as values and as files"},
         {"a file that is not there", missing, "no such.txt"},
-        {"a value that is not a number", notANumber, "Treatment 1 (\"Low\"): bootstrap value 5 is not a number"},
+        {"a value that is not a number", notANumber,
+         "Treatment 1 (\"Low\"): bootstrap value 5 is not a number"},
         {"two treatments of one name", sameName, "Treatments 1 and 3 are both named \"Low\""},
         {"n of 0", noN, "Treatment 2 (\"High\"): n is 0"},
     };
