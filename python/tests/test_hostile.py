@@ -34,7 +34,7 @@ def call(row):
         return lambda: vortel.cartesian_test(pd.read_csv(HOSTILE / row["files"]))
     if given == "sort-nan":
         return lambda: vortel.sort_count([0.2, math.nan, 0.3])
-    values, options = two, {}
+    values, options, n = two, {}, 20
     if given == "nan-name":
         values = {"A": good(), math.nan: good(1)}
     elif given == "empty-name":
@@ -51,11 +51,13 @@ def call(row):
         values = {f"T{k}": good(k) for k in range(21)}
     elif given == "transform-log":
         options = {"transform": "log"}
+    elif given == "n-zero":
+        n = [20, 0]
     elif given == "reversed-text":
         options = {"reversed": "no"}
     else:
         raise AssertionError(f"no way to build {given!r}")
-    return lambda: vortel.cartesian_test(values, n=20, original=0.23, **options)
+    return lambda: vortel.cartesian_test(values, n=n, original=0.23, **options)
 
 
 @pytest.mark.parametrize("row", rows(), ids=lambda r: r["case"])

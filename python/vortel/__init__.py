@@ -173,7 +173,7 @@ def _number(v: Any, what: str, label: str) -> float:
     return float(v)
 
 
-def _rows(given: Any, names: list, what: str) -> list[list[float]]:
+def _per_treatment(given: Any, names: list, what: str) -> list[list[float]]:
     """n or original for each treatment, as the rows giving it (the core checks they agree)."""
     if given is FROM_TABLE:
         raise ValueError(
@@ -273,8 +273,8 @@ def cartesian_test(
     given = dict(
         names=names,
         values=[_array(v) for v in values.values()],
-        n=n_rows if n_rows is not None else _rows(n, names, "n"),
-        original=original_rows if original_rows is not None else _rows(original, names, "original"),
+        n=n_rows if n_rows is not None else _per_treatment(n, names, "n"),
+        original=original_rows if original_rows is not None else _per_treatment(original, names, "original"),
         parameter="value" if parameter is None else str(parameter),
         transform=transform,
         reversed=reversed,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cartesian/GivenTreatments.h"
 #include "cartesian/TreatmentTable.h"
 #include "cartesian/result/CartesianResult.h"
 #include "shell/base/CorrectlyRounded.h"
@@ -415,6 +416,11 @@ void EnterFiles(const TestOptions& options, Treatments& state, TableShelf& table
             continue;
         }
         ReadForOrdering(state, path, t, transformation, stop);
+        // A table refuses such an n by its cell; a file's goes through the check of every
+        // treatment, or the F test would take it.
+        CheckSampleSize("File \"" + path + "\" (treatment " + Text(t) + ", \"" +
+                            state.TreatmentName(t) + "\")",
+                        state.SampleSize(t));
         RefuseNameOfTable(state, t, fromTable);
         ++t;
     }

@@ -68,6 +68,14 @@ void RefuseGivenOption(std::string_view option, std::string_view wanted, std::st
                      std::string(found) + ".");
 }
 
+void CheckSampleSize(const std::string& label, double n) {
+    // Below 2^31, so that the test's whole n takes it.
+    if (!(n >= 1) || n != std::floor(n) || n > 2147483647.0) {
+        throw RunStopped(label + ": n is " + NumberText(n) + "; it must be a whole number above 0: " +
+                         NHelp + ".");
+    }
+}
+
 void CheckTreatmentSamples(const std::vector<TreatmentSamples>& given) {
     for (std::size_t e = 0; e < given.size(); ++e) {
         const TreatmentSamples& t = given[e];
@@ -77,10 +85,7 @@ void CheckTreatmentSamples(const std::vector<TreatmentSamples>& given) {
             return named + " has " + Text(b) + " bootstrap values; a treatment takes at most " +
                    Text(ListCapacity) + ".";
         });
-        if (t.SampleSize < 1) {
-            throw RunStopped(named + ": n is " + Text(t.SampleSize) +
-                             "; it must be a whole number above 0: " + NHelp + ".");
-        }
+        CheckSampleSize(named, t.SampleSize);
         if (!std::isfinite(t.Original)) {
             throw RunStopped(named + " has no original estimate (it is " + NumberText(t.Original) +
                              "): give the estimate from the original data (the report shows it).");
@@ -125,11 +130,7 @@ CartesianRequest RequestOfGiven(std::vector<GivenTreatment> treatments,
         }
         const double n = OneOf(t.SampleSize, label, "n");
         if (std::isnan(n)) throw RunStopped(Capitalized(label) + " has no n: give " + NHelp + ".");
-        // Below 2^31, so that the test's whole n takes it.
-        if (!(n >= 1) || n != std::floor(n) || n > 2147483647.0) {
-            throw RunStopped(Capitalized(label) + ": n is " + NumberText(n) +
-                             "; it must be a whole number above 0: " + NHelp + ".");
-        }
+        CheckSampleSize(Capitalized(label), n);
         const double original = OneOf(t.Original, label, "original estimate");
         if (!std::isfinite(original)) {
             throw RunStopped(Capitalized(label) + " has no original estimate (it is " +

@@ -55,6 +55,10 @@ std::string GivenTreatmentLabel(std::size_t entry, const std::optional<std::stri
 CartesianRequest RequestOfGiven(std::vector<GivenTreatment> treatments,
                                 const GivenOptions& options);
 
+// Stops the test unless n is a whole number from 1 to 2^31 - 1; `label` names the treatment at
+// the start of the message. Every treatment passes it, given as values or read from a file.
+void CheckSampleSize(const std::string& label, double n);
+
 // What RunCartesianTest checks of each treatment given as values, entry counted from 1, the
 // earlier ones for a repeated name.
 void CheckTreatmentSamples(const std::vector<TreatmentSamples>& given);

@@ -15,6 +15,7 @@ hostile_call <- function(row, folder) {
   two <- list(A = good(), B = good(1))
   values <- two
   options <- list()
+  n <- 20
   switch(row$given,
     frame = return(function() cartesian_test(read.csv(file.path(folder, row$files)))),
     "nan-name" = names(values) <- c("A", NA),
@@ -26,8 +27,9 @@ hostile_call <- function(row, folder) {
     twentyone = values <- setNames(lapply(0:20, good), paste0("T", 0:20)),
     "transform-log" = options$transform <- "log",
     "reversed-text" = options$reversed <- "no",
+    "n-zero" = n <- c(20, 0),
     stop("no way to build ", row$given))
-  function() do.call(cartesian_test, c(list(values, n = 20, original = 0.23), options))
+  function() do.call(cartesian_test, c(list(values, n = n, original = 0.23), options))
 }
 
 test_that("each hostile row is refused with its message and nothing written", {
