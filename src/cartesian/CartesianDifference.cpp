@@ -418,9 +418,9 @@ void EnterFiles(const TestOptions& options, Treatments& state, TableShelf& table
         ReadForOrdering(state, path, t, transformation, stop);
         // A table refuses such an n by its cell; a file's goes through the check of every
         // treatment, or the F test would take it.
-        CheckSampleSize("File \"" + path + "\" (treatment " + Text(t) + ", \"" +
-                            state.TreatmentName(t) + "\")",
-                        state.SampleSize(t));
+        CheckSampleSize(
+            "File \"" + path + "\" (treatment " + Text(t) + ", \"" + state.TreatmentName(t) + "\")",
+            state.SampleSize(t));
         RefuseNameOfTable(state, t, fromTable);
         ++t;
     }

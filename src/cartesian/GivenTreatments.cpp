@@ -71,8 +71,8 @@ void RefuseGivenOption(std::string_view option, std::string_view wanted, std::st
 void CheckSampleSize(const std::string& label, double n) {
     // Below 2^31, so that the test's whole n takes it.
     if (!(n >= 1) || n != std::floor(n) || n > 2147483647.0) {
-        throw RunStopped(label + ": n is " + NumberText(n) + "; it must be a whole number above 0: " +
-                         NHelp + ".");
+        throw RunStopped(label + ": n is " + NumberText(n) +
+                         "; it must be a whole number above 0: " + NHelp + ".");
     }
 }
 
