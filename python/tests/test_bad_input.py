@@ -14,6 +14,8 @@ CASES = [
     (dict(values=two(a=(0.3, math.nan, 0.29))), 'Treatment 1 ("A"): bootstrap value 2 is not a number'),
     (dict(values=two(b=(0.2, np.inf))), 'Treatment 2 ("B"): bootstrap value 2 is'),
     (dict(values=two(b=(0.2,))), 'B of treatment 2 ("B") is 1; a Cartesian paired test needs at least two values'),
+    # Numbered as given, though ordered by their means B comes first.
+    (dict(values=two(a=(0.1,))), 'B of treatment 1 ("A") is 1'),
     (dict(values={"A": [0.3, 0.2]}), "compares 2 to 20 treatments; the request has 1"),
     (dict(values={f"T{k}": [0.3, 0.2] for k in range(21)}), "the request has 21"),
     (dict(values={1: [0.3, 0.2], "1": [0.1, 0.2]}), 'Treatments 1 and 2 are both named "1"'),

@@ -39,7 +39,7 @@ column_per_treatment <- function(column, groups, what) {
 required <- function(what) {
   stop(vortel_error(sprintf(paste0(
     "`%s` is required: give it for each treatment (a named vector, a vector in entry order or ",
-    "one number), or in a column %s of a long data frame"), what, what)), call = NULL)
+    "one number), or in a column %s of a long data frame"), what, what), sys.call(-2L)))
 }
 
 #' Cartesian paired test of bootstrap values

@@ -335,7 +335,7 @@ TEST(RunCartesianTest, EventsStopAndRefusals) {
         {"one treatment", one, "the request has 1"},
         {"files without a folder", files, "without a folder"},
         {"outside the arcsine's domain", outside, "Treatment 2 (\"High\"): the value 1.5"},
-        {"one value", single, "(\"Mid\") is 1"},
+        {"one value, named by its entry", single, "treatment 3 (\"Mid\") is 1"},
         {"values and files", both, "both as values and as files"},
         {"a file that is not there", missing, "no such.txt"},
         {"a value that is not a number", notANumber,

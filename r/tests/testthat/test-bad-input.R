@@ -10,6 +10,8 @@ test_that("bad input stops with the core's message naming the treatment and valu
          "Treatment 1 (\"A\"): bootstrap value 2 is"),
     list(list(two(b = 0.2), n = 10, original = 0.3),
          "B of treatment 2 (\"B\") is 1; a Cartesian paired test needs at least two values"),
+    # Numbered as given, though ordered by their means B comes first.
+    list(list(two(a = 0.1), n = 10, original = 0.3), "B of treatment 1 (\"A\") is 1"),
     list(list(two()["A"], n = 10, original = 0.3), "compares 2 to 20 treatments; the request has 1"),
     list(list(setNames(rep(two()["A"], 21), paste0("T", 1:21)), n = 10, original = 0.3),
          "the request has 21"),
