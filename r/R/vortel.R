@@ -75,9 +75,12 @@ cartesian_test <- function(x, n, original, parameter = NULL, transform = "none",
   } else {
     stop(vortel_error("`x` must be a named list of numeric vectors or a long data frame"))
   }
-  if (is.null(n_rows)) n_rows <- if (missing(n)) required("n") else per_treatment(n, names, "n")
+  # No treatments at all (an empty data frame) is told as such by the core, before what they lack.
+  if (is.null(n_rows))
+    n_rows <- if (!length(names)) list() else if (missing(n)) required("n") else
+      per_treatment(n, names, "n")
   if (is.null(original_rows))
-    original_rows <- if (missing(original)) required("original") else
+    original_rows <- if (!length(names)) list() else if (missing(original)) required("original") else
       per_treatment(original, names, "original")
   if (is.null(parameter)) parameter <- "value"
   input <- list(names = as.character(names), values = unname(values),
