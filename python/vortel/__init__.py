@@ -197,10 +197,18 @@ def _array(v: Any):
     if isinstance(v, np.ndarray):
         return v
     if hasattr(v, "to_numpy"):
-        return v.to_numpy()
+        return _column(v)
     if isinstance(v, (list, tuple)) and len(v) > _CHUNK:
         return np.concatenate([np.asarray(v[k : k + _CHUNK]) for k in range(0, len(v), _CHUNK)])
     return np.asarray(v)
+
+
+def _column(col):
+    """A pandas column's numbers as reals, its missing values NaN (pandas' own nullable kinds
+    included); any other column as it is, for the core to refuse."""
+    if getattr(col.dtype, "kind", "O") in "iuf":
+        return col.to_numpy(dtype=float, na_value=math.nan)
+    return col.to_numpy()
 
 
 def _from_frame(frame):
@@ -212,7 +220,7 @@ def _from_frame(frame):
     for k, name in enumerate(names):
         rows.setdefault(name, []).append(k)
     index = {name: np.asarray(r) for name, r in rows.items()}
-    value = frame[columns["value"]].to_numpy()
+    value = _column(frame[columns["value"]])
     values = {name: value[r] for name, r in index.items()}
 
     def given(column: str):
