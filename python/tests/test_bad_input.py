@@ -44,3 +44,20 @@ def test_n_and_original_are_required():
         vortel.cartesian_test(two(), n=10)
     with pytest.raises(ValueError, match="n is required"):
         vortel.cartesian_test(two(), original=0.3)
+
+
+def test_a_missing_name_in_a_dataframe_stays_missing():
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame(
+        {
+            "treatment": ["A", "A", "B", "B", math.nan, math.nan],
+            "value": [0.3, 0.31, 0.2, 0.21, 0.25, 0.26],
+            "n": 10,
+            "original": 0.3,
+        }
+    )
+    with pytest.raises(ValueError, match=r"Treatment 3 has no name"):
+        vortel.cartesian_test(frame)
+    # pandas' own nullable kinds are numbers like any other.
+    frame = frame.iloc[:4].astype({"value": "Float64", "n": "Int64"})
+    assert len(vortel.cartesian_test(frame).pairs) == 1
