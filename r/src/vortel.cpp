@@ -128,7 +128,7 @@ extern "C" SEXP vortel_run(SEXP namesS, SEXP valuesS, SEXP nS, SEXP originalS, S
         const vortel::GivenOptions options = OptionsOf(parameterS, transformS, reversedS);
         for (R_xlen_t t = 0; t < names.size(); ++t) {
             auto& g = given[static_cast<std::size_t>(t)];
-            if (names[t] != NA_STRING) g.Name = Rcpp::as<std::string>(names[t]);
+            if (STRING_ELT(namesS, t) != NA_STRING) g.Name = Rcpp::as<std::string>(names[t]);
             const Rcpp::NumericVector nt(n[t]), ot(original[t]);
             g.SampleSize.assign(nt.begin(), nt.end());
             g.Original.assign(ot.begin(), ot.end());
