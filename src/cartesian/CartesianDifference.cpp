@@ -74,7 +74,7 @@ std::int64_t TreatmentsHeld(const std::vector<std::string>& paths, TableShelf& t
         static_cast<double>(held),
         [&] {
             return "The files given hold " + Text(held) + " treatments; a test compares 2 to " +
-                   Text(MostTreatments) + " treatments. The test is abandoned.";
+                   Text(MostTreatments) + ". The test is abandoned.";
         },
         0);
     return held;
@@ -471,7 +471,7 @@ void ReadTreatmentFiles(const TreatmentInputParts& parts, const std::vector<std:
         [&](std::int16_t) {
             if (next == paths.size()) {
                 throw RunStopped("The files given hold only one treatment; a test compares 2 to " +
-                                 Text(MostTreatments) + " treatments. The test is abandoned.");
+                                 Text(MostTreatments) + ". The test is abandoned.");
             }
             return ChosenPath(paths[next++]);
         },
