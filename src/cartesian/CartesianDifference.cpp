@@ -157,11 +157,12 @@ namespace {
 
 // A list longer than its B is taken up to B, as files that end in a few values more have
 // always been. Refused: a list whose lines look like decimal commas (each value read as two
-// numbers), and a list of twice its B or more, which was not written for that B.
+// numbers), or that follows an original estimate written so (its fraction read as the first
+// value), and a list of twice its B or more, which was not written for that B.
 void RefuseMisreadList(const InputFields& in, std::int32_t b, std::int32_t read,
-                       std::string_view valueText) {
+                       std::string_view valueText, bool originalComma) {
     const std::int64_t found = read + in.CountFieldsLeft();
-    const bool commas = LooksLikeDecimalCommas(valueText);
+    const bool commas = originalComma || LooksLikeDecimalCommas(valueText);
     if (commas || found >= 2 * std::int64_t{b})
         throw RunStopped(MoreNumbersThanB(in.Name(), b, found, commas));
 }
@@ -176,6 +177,8 @@ FileValues::Pass ReadPass(InputFields& in, std::int32_t b, int transformation,
     // B its header claims.
     FileValues::Pass p;
     const std::string_view valueText = in.LinesLeft();
+    // The line of the original estimate, read just before the values.
+    const bool originalComma = first && LooksLikeDecimalCommas(in.LineOfLastField());
     for (std::int32_t k = 1; k <= b + 1; ++k) {
         if (in.AtEnd()) EndedEarly(in, p.Read, b);
         CheckValueCount(k, [&] {
@@ -196,7 +199,7 @@ FileValues::Pass ReadPass(InputFields& in, std::int32_t b, int transformation,
     }
     if (p.Read == 0) throw RunStopped("File \"" + in.Name() + "\" holds no bootstrap values.");
     if (p.Read < b && !p.Marker) EndedEarly(in, p.Read, b);
-    if (first && p.Read > b) RefuseMisreadList(in, b, p.Read, valueText);
+    if (first && p.Read > b) RefuseMisreadList(in, b, p.Read, valueText, originalComma);
     return p;
 }
 

@@ -263,6 +263,17 @@ std::string_view InputFields::LinesLeft() const {
     return end == std::string_view::npos ? std::string_view() : all.substr(end);
 }
 
+std::string_view InputFields::LineOfLastField() const {
+    const std::string_view all(m_content);
+    if (m_pos == 0) return {};
+    // The reader stands just after the field, or after the comma that ended it.
+    std::size_t start = m_pos - 1;
+    while (start > 0 && !IsLineEnd(all[start - 1])) --start;
+    std::size_t end = all.find_first_of("\r\n", m_pos);
+    if (end == std::string_view::npos) end = all.size();
+    return all.substr(start, end - start);
+}
+
 std::int64_t InputFields::CountFieldsLeft() const {
     InputFields rest(std::string(Rest()), m_name);
     std::int64_t count = 0;

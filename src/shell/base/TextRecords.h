@@ -112,6 +112,8 @@ public:
     // The lines that start at or after the current position, for a reader that looks at the
     // layout of the rest: what is left of a line already begun is not among them.
     std::string_view LinesLeft() const;
+    // The whole line that holds the field read last.
+    std::string_view LineOfLastField() const;
     // How many fields are left before the end or before a field of exactly -1, read from a
     // copy so that this reader stays where it is. A field that cannot be read ends the count.
     std::int64_t CountFieldsLeft() const;
