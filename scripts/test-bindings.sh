@@ -35,7 +35,9 @@ if [ "$which" != python ]; then
   "$tree/r/tools/sync-core.sh"
   (cd "$work" && R CMD build --no-build-vignettes --no-manual "$tree/r")
   tarball=$(ls "$work"/vortel_*.tar.gz)
+  # The hostile inputs' table lives in the source tree, out of the package's reach.
   (cd "$work" && R_MAKEVARS_USER="$work/Makevars" MAKEFLAGS=-j$jobs NOT_CRAN=true \
+     VORTEL_HOSTILE="$tree/tests/data/hostile" \
      _R_CHECK_FORCE_SUGGESTS_=false R CMD check --no-manual "$tarball") || true
   log="$work/vortel.Rcheck/00check.log"
   if [ ! -f "$log" ] || grep -qE '(ERROR|WARNING)$' "$log"; then

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bindings/ScriptedTest.h"
+#include "cartesian/GivenTreatments.h"
 #include "report/ResultsCsv.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
@@ -46,43 +47,107 @@ py::dict ColumnsOf(const std::vector<Column>& columns) {
 
 using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-py::dict Run(const std::vector<std::string>& names, const std::vector<Values>& values,
-             const std::vector<double>& n, const std::vector<double>& original,
-             const std::string& parameter, const std::string& transform, bool reversed,
-             const std::optional<std::string>& folder, const std::optional<std::string>& code,
-             bool csv) {
-    std::vector<vortel::scripted::GivenTreatment> given(names.size());
+// Python looks at its signals only on its main thread, and only with the GIL.
+bool Interrupted() {
+    py::gil_scoped_acquire held;
+    return PyErr_CheckSignals() != 0;
+}
+
+// What a value of numpy's kind `kind` is, for the refusal of values that are not real numbers;
+// empty for a kind that converts to real numbers as it is.
+const char* NotReal(char kind) {
+    switch (kind) {
+        case 'c':
+            return "complex numbers";
+        case 'U':
+        case 'S':
+            return "text";
+        case 'O':
+            return "Python objects (text or None among them)";
+        case 'b':
+            return "True and False";
+        case 'M':
+        case 'm':
+            return "dates or times";
+        default:
+            return "";
+    }
+}
+
+// A treatment's values as the core takes them: an array of real numbers (whole numbers
+// widened), copied in chunks so that Ctrl+C is heard while millions are copied.
+std::vector<double> ValuesOf(std::size_t entry, const std::optional<std::string>& name,
+                             const py::object& given) {
+    const py::array a = py::array::ensure(given);
+    if (!a) vortel::RefuseGivenValues(entry, name, "not an array of numbers");
+    const char kind = a.dtype().kind();
+    if (*NotReal(kind)) vortel::RefuseGivenValues(entry, name, NotReal(kind));
+    const Values v = Values::ensure(a);
+    if (v.ndim() != 1) {
+        throw vortel::RunStopped(vortel::GivenTreatmentLabel(entry, name) +
+                                 ": its values must be 1-D, not " + std::to_string(v.ndim()) +
+                                 "-D.");
+    }
+    std::vector<double> out;
+    vortel::scripted::CopyInterruptible(v.data(), static_cast<std::size_t>(v.size()), out,
+                                        [] { return PyErr_CheckSignals() != 0; });
+    return out;
+}
+
+// The treatments as the core's typed input: a name of None stays missing, n and the original
+// estimate as the rows gave them. Every check is the core's.
+std::vector<vortel::GivenTreatment> GivenOf(const std::vector<std::optional<std::string>>& names,
+                                            const py::list& values,
+                                            const std::vector<std::vector<double>>& n,
+                                            const std::vector<std::vector<double>>& original) {
+    std::vector<vortel::GivenTreatment> given(names.size());
     for (std::size_t t = 0; t < names.size(); ++t) {
         given[t].Name = names[t];
         given[t].SampleSize = n.at(t);
         given[t].Original = original.at(t);
-        const Values& v = values.at(t);
-        given[t].Values.assign(v.data(), v.data() + v.size());
+        given[t].Values = ValuesOf(t + 1, names[t], values[t]);
     }
+    return given;
+}
+
+py::dict Run(const std::vector<std::optional<std::string>>& names, const py::list& values,
+             const std::vector<std::vector<double>>& n,
+             const std::vector<std::vector<double>>& original, const std::string& parameter,
+             const py::object& transform, const py::object& reversed,
+             const std::optional<std::string>& folder, const std::optional<std::string>& code,
+             bool csv) {
     vortel::CartesianResult result;
     vortel::CartesianOutput output;
     std::string failure;
     bool stopped = false;
-    {
+    try {
+        vortel::GivenOptions options;
+        options.Parameter = parameter;
+        if (!py::isinstance<py::str>(transform))
+            throw vortel::RunStopped(
+                vortel::UnknownTransformation(py::str(py::repr(transform)).cast<std::string>()) +
+                ".");
+        options.Transformation = transform.cast<std::string>();
+        // numpy's bool_ is a bool too; a text, a number or None is not.
+        if (!py::isinstance<py::bool_>(reversed) &&
+            !py::isinstance(reversed, py::module_::import("numpy").attr("bool_")))
+            vortel::RefuseGivenOption("reversed", "True or False",
+                                      py::str(py::repr(reversed)).cast<std::string>());
+        options.Reversed = reversed.cast<bool>();
+        std::vector<vortel::GivenTreatment> given = GivenOf(names, values, n, original);
         py::gil_scoped_release free;
-        try {
-            vortel::CartesianRequest request =
-                vortel::scripted::RequestOf(std::move(given), parameter, transform, reversed);
-            if (folder) {
-                output.Folder = *folder;
-                if (code) request.Code = *code;
-                request.CsvTables = csv;
-            }
-            // Python runs its signal handlers only on the main thread, and only with the GIL.
-            result = vortel::scripted::RunInterruptible(request, folder ? &output : nullptr, [] {
-                py::gil_scoped_acquire held;
-                return PyErr_CheckSignals() != 0;
-            });
-        } catch (const vortel::CommandStopped&) {
-            stopped = true;
-        } catch (const vortel::RunStopped& e) {
-            failure = e.what();
+        vortel::CartesianRequest request = vortel::RequestOfGiven(std::move(given), options);
+        if (folder) {
+            output.Folder = *folder;
+            if (code) request.Code = *code;
+            request.CsvTables = csv;
         }
+        result =
+            vortel::scripted::RunInterruptible(request, folder ? &output : nullptr, Interrupted);
+    } catch (const vortel::CommandStopped&) {
+        stopped = true;
+    } catch (const vortel::RunStopped& e) {
+        failure = e.what();
     }
     // The handler's exception (KeyboardInterrupt) is already set.
     if (stopped) throw py::error_already_set();
@@ -150,7 +215,8 @@ py::dict SortCount(const Values& values, int decimals) {
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
-    m.doc() = "The compiled core of the vortel package; use vortel.cartesian_test and vortel.sort_count.";
+    m.doc() =
+        "The compiled core of the vortel package; use vortel.cartesian_test and vortel.sort_count.";
     m.def("run", &Run, py::arg("names"), py::arg("values"), py::arg("n"), py::arg("original"),
           py::arg("parameter"), py::arg("transform"), py::arg("reversed"), py::arg("folder"),
           py::arg("code"), py::arg("csv"));

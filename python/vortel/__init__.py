@@ -20,6 +20,7 @@ __all__ = [
     "PairRow",
     "sort_count",
     "SortCountResult",
+    "FROM_TABLE",
 ]
 
 
@@ -137,59 +138,111 @@ class CartesianResult:
         return "\n".join(lines)
 
 
-def _per_treatment(given: Any, names: list[str], what: str) -> list[float]:
-    if given is None:
-        return [math.nan] * len(names)
+class _FromTable:
+    """The default of n and original: required, taken from a long DataFrame's column."""
+
+    def __repr__(self) -> str:
+        return "FROM_TABLE"
+
+
+FROM_TABLE = _FromTable()
+
+# How many values are converted between two looks for Ctrl+C.
+_CHUNK = 1 << 18
+
+
+def _missing(x: Any) -> bool:
+    """None, NaN and pandas' NA: a missing value."""
+    if x is None:
+        return True
+    try:
+        return bool(x != x)
+    except (TypeError, ValueError):
+        return True
+
+
+def _label(entry: int, name: str | None) -> str:
+    return f'treatment {entry} ("{name}")' if name is not None else f"treatment {entry}"
+
+
+def _number(v: Any, what: str, label: str) -> float:
+    if _missing(v):
+        return math.nan
+    if isinstance(v, (bool, np.bool_)) or not isinstance(v, (int, float, np.integer, np.floating)):
+        raise ValueError(f"{what} of {label} is {v!r}, not a number")
+    return float(v)
+
+
+def _per_treatment(given: Any, names: list, what: str) -> list[list[float]]:
+    """n or original for each treatment, as the rows giving it (the core checks they agree)."""
+    if given is FROM_TABLE:
+        raise ValueError(
+            f"{what} is required: give it for each treatment (a dict by name, a sequence in "
+            f"entry order or one number), or in a column {what} of a long DataFrame"
+        )
+    labels = [_label(e, name) for e, name in enumerate(names, 1)]
     if isinstance(given, Mapping):
-        return [_number(given.get(name), what, name) for name in names]
+        return [[_number(given.get(name), what, label)] for name, label in zip(names, labels)]
     if np.ndim(given) == 0:
-        return [_number(given, what, None)] * len(names)
+        return [[_number(given, what, label)] for label in labels]
     given = list(given)
     if len(given) != len(names):
         raise ValueError(f"{what} has {len(given)} values for {len(names)} treatments")
-    return [_number(v, what, name) for v, name in zip(given, names)]
+    return [[_number(v, what, label)] for v, label in zip(given, labels)]
 
 
-def _number(v: Any, what: str, name: str | None) -> float:
-    if v is None:
-        return math.nan
-    try:
-        return float(v)
-    except (TypeError, ValueError):
-        whose = f' of treatment "{name}"' if name is not None else ""
-        raise ValueError(f"{what}{whose} is {v!r}, not a number") from None
+def _array(v: Any):
+    """The values as an array, of whatever kind they are (the core refuses text and complex
+    numbers); a long list converted in chunks, so that Ctrl+C is heard meanwhile."""
+    if isinstance(v, np.ndarray):
+        return v
+    if hasattr(v, "to_numpy"):
+        return _column(v)
+    if isinstance(v, (list, tuple)) and len(v) > _CHUNK:
+        return np.concatenate([np.asarray(v[k : k + _CHUNK]) for k in range(0, len(v), _CHUNK)])
+    return np.asarray(v)
 
 
-def _from_frame(frame) -> tuple[dict, dict, dict, str | None]:
+def _column(col):
+    """A pandas column's numbers as reals, its missing values NaN (pandas' own nullable kinds
+    included); any other column as it is, for the core to refuse."""
+    if getattr(col.dtype, "kind", "O") in "iuf":
+        return col.to_numpy(dtype=float, na_value=math.nan)
+    return col.to_numpy()
+
+
+def _from_frame(frame):
     columns = {str(c).lower(): c for c in frame.columns}
     if "treatment" not in columns or "value" not in columns:
         raise ValueError("a long DataFrame needs the columns treatment and value")
-    treatment = frame[columns["treatment"]].astype(str).to_numpy()
-    value = frame[columns["value"]].to_numpy(dtype=float)
-    names = list(dict.fromkeys(treatment))
-    values = {name: value[treatment == name] for name in names}
+    names = [None if _missing(x) else str(x) for x in frame[columns["treatment"]].tolist()]
+    rows: dict = {}
+    for k, name in enumerate(names):
+        rows.setdefault(name, []).append(k)
+    index = {name: np.asarray(r) for name, r in rows.items()}
+    value = _column(frame[columns["value"]])
+    values = {name: value[r] for name, r in index.items()}
 
-    def first(column: str) -> dict:
+    def given(column: str):
         if column not in columns:
-            return {}
+            return FROM_TABLE
         col = frame[columns[column]]
-        out = {}
-        for name in names:
-            given = col[treatment == name].dropna()
-            if len(given):
-                out[name] = given.iloc[0]
-        return out
+        if not (col.dtype.kind in "iuf" or col.isna().all()):
+            raise ValueError(f"the column {column} must hold numbers")
+        numbers = col.to_numpy(dtype=float, na_value=math.nan)
+        # The distinct numbers each treatment's rows give, first given first.
+        return {name: list(dict.fromkeys(numbers[r].tolist())) for name, r in index.items()}
 
     parameter = None
     if "parameter" in columns and len(frame):
         parameter = str(frame[columns["parameter"]].iloc[0])
-    return values, first("n"), first("original"), parameter
+    return values, given("n"), given("original"), parameter
 
 
 def cartesian_test(
     values,
-    n=None,
-    original=None,
+    n=FROM_TABLE,
+    original=FROM_TABLE,
     parameter: str | None = None,
     transform: str = "none",
     reversed: bool = False,
@@ -198,39 +251,41 @@ def cartesian_test(
 
     values: a dict of treatment name -> 1-D array-like of bootstrap values (in entry order), or a
     pandas long DataFrame with columns treatment and value, and optionally n, original and
-    parameter. n and original: a dict by name, a sequence in entry order or one number for all;
-    taken from the DataFrame's columns when not given. parameter: the report's parameter name
-    ("value" unless the DataFrame names one). transform: "none", "arcsine" or "logit".
-    reversed: order the treatments by increasing means.
+    parameter. n (the sample size of the original data, for the F test) and original (the
+    estimate from the original data, which the report shows) are required: a dict by name, a
+    sequence in entry order or one number for all, or a long DataFrame's columns n and original
+    (FROM_TABLE, the default, takes them from there). parameter: the report's parameter name
+    ("value" unless the DataFrame names one). transform: exactly "none", "arcsine" or "logit".
+    reversed: True orders the treatments by increasing means.
 
-    Bad input raises ValueError with the core's message naming the treatment and value. Ctrl+C
-    stops the test and raises KeyboardInterrupt.
+    Bad input raises ValueError with the core's message naming the treatment (numbered in the
+    order given) and the value. Ctrl+C stops the test and raises KeyboardInterrupt.
     """
     if hasattr(values, "columns") and hasattr(values, "to_numpy"):
         values, frame_n, frame_original, frame_parameter = _from_frame(values)
-        n = frame_n if n is None else n
-        original = frame_original if original is None else original
+        names = list(values)
+        n = frame_n if n is FROM_TABLE else n
+        original = frame_original if original is FROM_TABLE else original
         parameter = frame_parameter if parameter is None else parameter
-    if not isinstance(values, Mapping):
+        n_rows = [n[name] for name in names] if isinstance(n, dict) and n is frame_n else None
+        original_rows = (
+            [original[name] for name in names]
+            if isinstance(original, dict) and original is frame_original
+            else None
+        )
+    elif isinstance(values, Mapping):
+        names = [None if _missing(k) else str(k) for k in values]
+        n_rows = original_rows = None
+    else:
         raise ValueError("values must be a dict of name -> values, or a long DataFrame")
-    names = [str(k) for k in values]
-    arrays = []
-    for name, v in zip(names, values.values()):
-        try:
-            a = np.asarray(v, dtype=float)
-        except (TypeError, ValueError):
-            raise ValueError(f'Treatment "{name}": its values are not numbers') from None
-        if a.ndim != 1:
-            raise ValueError(f'Treatment "{name}": its values must be 1-D, not {a.ndim}-D')
-        arrays.append(np.ascontiguousarray(a))
     given = dict(
         names=names,
-        values=arrays,
-        n=_per_treatment(n, names, "n"),
-        original=_per_treatment(original, names, "original"),
+        values=[_array(v) for v in values.values()],
+        n=n_rows if n_rows is not None else _per_treatment(n, names, "n"),
+        original=original_rows if original_rows is not None else _per_treatment(original, names, "original"),
         parameter="value" if parameter is None else str(parameter),
         transform=transform,
-        reversed=bool(reversed),
+        reversed=reversed,
     )
     found = _core.run(**given, folder=None, code=None, csv=False)
     return CartesianResult(found, given)

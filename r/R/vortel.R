@@ -9,41 +9,46 @@ vortel_error <- function(message, call = sys.call(-1L)) {
             list(message = message, call = call))
 }
 
-# The value of `given` (a number, a named vector or a named list) for each treatment.
+# The value of `given` (a number, a named vector or a named list) for each treatment, each as a
+# list element of the rows giving it (the core checks that a treatment's rows agree).
 per_treatment <- function(given, treatments, what) {
-  if (is.null(given)) return(rep(NA_real_, length(treatments)))
   if (is.list(given)) given <- vapply(given, function(v) {
     if (length(v) != 1L) stop(vortel_error(sprintf("`%s` gives more than one value for a treatment", what)))
+    if (!is.numeric(v) && !all(is.na(v))) stop(vortel_error(sprintf("`%s` must be numbers, one per treatment", what)))
     as.numeric(v)
   }, numeric(1))
-  if (!is.numeric(given))
+  if (!is.numeric(given) && !all(is.na(given)))
     stop(vortel_error(sprintf("`%s` must be numbers, one per treatment", what)))
-  if (is.null(names(given))) {
-    if (length(given) == 1L) return(rep(as.numeric(given), length(treatments)))
-    if (length(given) != length(treatments))
+  given <- if (is.null(names(given))) {
+    if (length(given) == 1L) rep(as.numeric(given), length(treatments))
+    else if (length(given) != length(treatments))
       stop(vortel_error(sprintf("`%s` has %d values for %d treatments; name them by treatment",
                                 what, length(given), length(treatments))))
-    return(as.numeric(given))
-  }
-  unname(as.numeric(given[treatments]))
+    else as.numeric(given)
+  } else unname(as.numeric(given[treatments]))
+  as.list(given)
 }
 
-# The one value a long table's column holds for a treatment (its first non-missing one).
-column_per_treatment <- function(column, groups) {
-  vapply(groups, function(rows) {
-    v <- column[rows]
-    v <- v[!is.na(v)]
-    if (length(v)) as.numeric(v[[1L]]) else NA_real_
-  }, numeric(1))
+# The distinct numbers a long table's column gives on each treatment's rows, first given first.
+column_per_treatment <- function(column, groups, what) {
+  if (!is.numeric(column) && !all(is.na(column)))
+    stop(vortel_error(sprintf("the column %s must hold numbers", what)))
+  lapply(groups, function(rows) unique(as.numeric(column[rows])))
+}
+
+required <- function(what) {
+  stop(vortel_error(sprintf(paste0(
+    "`%s` is required: give it for each treatment (a named vector, a vector in entry order or ",
+    "one number), or in a column %s of a long data frame"), what, what), sys.call(-2L)))
 }
 
 #' Cartesian paired test of bootstrap values
 #'
 #' See the help page for the arguments and the result.
 #' @export
-cartesian_test <- function(x, n = NULL, original = NULL, parameter = NULL,
-                           transform = c("none", "arcsine", "logit"), reversed = FALSE) {
-  transform <- match.arg(transform)
+cartesian_test <- function(x, n, original, parameter = NULL, transform = "none",
+                           reversed = FALSE) {
+  n_rows <- original_rows <- NULL
   if (is.data.frame(x)) {
     columns <- tolower(names(x))
     col <- function(name) if (name %in% columns) x[[which(columns == name)[1L]]] else NULL
@@ -51,34 +56,37 @@ cartesian_test <- function(x, n = NULL, original = NULL, parameter = NULL,
     value <- col("value")
     if (is.null(treatment) || is.null(value))
       stop(vortel_error("a long data frame needs the columns treatment and value"))
-    if (!is.numeric(value)) stop(vortel_error("the value column must hold numbers"))
     treatment <- as.character(treatment)
-    if (anyNA(treatment))
-      stop(vortel_error("the treatment column has missing names"))
-    groups <- split(seq_along(treatment), factor(treatment, levels = unique(treatment)))
-    names <- names(groups)
-    values <- lapply(groups, function(rows) as.numeric(value[rows]))
-    if (is.null(n) && !is.null(col("n"))) n <- stats::setNames(column_per_treatment(col("n"), groups), names)
-    if (is.null(original) && !is.null(col("original")))
-      original <- stats::setNames(column_per_treatment(col("original"), groups), names)
-    if (is.null(parameter) && !is.null(col("parameter"))) parameter <- as.character(col("parameter")[[1L]])
+    # A missing name is a group of its own, which the core refuses by its place.
+    key <- ifelse(is.na(treatment), "\r<NA>", treatment)
+    groups <- split(seq_along(key), factor(key, levels = unique(key)))
+    names <- unname(vapply(groups, function(rows) treatment[rows[1L]], character(1)))
+    values <- lapply(groups, function(rows) value[rows])
+    if (missing(n) && !is.null(col("n"))) n_rows <- column_per_treatment(col("n"), groups, "n")
+    if (missing(original) && !is.null(col("original")))
+      original_rows <- column_per_treatment(col("original"), groups, "original")
+    if (is.null(parameter) && !is.null(col("parameter")) && nrow(x) > 0L)
+      parameter <- as.character(col("parameter")[[1L]])
   } else if (is.list(x)) {
     names <- names(x)
-    if (is.null(names) || any(is.na(names) | names == ""))
+    if (is.null(names))
       stop(vortel_error("`x` must be a named list of numeric vectors, one per treatment"))
-    values <- lapply(x, function(v) {
-      if (!is.numeric(v)) stop(vortel_error("each treatment's values must be numbers"))
-      as.numeric(v)
-    })
+    values <- x
   } else {
     stop(vortel_error("`x` must be a named list of numeric vectors or a long data frame"))
   }
+  # No treatments at all (an empty data frame) is told as such by the core, before what they lack.
+  if (is.null(n_rows))
+    n_rows <- if (!length(names)) list() else if (missing(n)) required("n") else
+      per_treatment(n, names, "n")
+  if (is.null(original_rows))
+    original_rows <- if (!length(names)) list() else if (missing(original)) required("original") else
+      per_treatment(original, names, "original")
   if (is.null(parameter)) parameter <- "value"
   input <- list(names = as.character(names), values = unname(values),
-                n = per_treatment(n, names, "n"),
-                original = per_treatment(original, names, "original"),
+                n = unname(n_rows), original = unname(original_rows),
                 parameter = as.character(parameter)[1L], transform = transform,
-                reversed = isTRUE(reversed))
+                reversed = reversed)
   out <- run_test(input, NULL, NULL, FALSE)
   structure(list(parameter = out$parameter,
                  treatments = as_frame(out$treatments),

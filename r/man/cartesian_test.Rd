@@ -13,8 +13,8 @@ Sidak level, and the letter-marking table. The numbers are those of the
 VORTEL desktop program's report and CSV tables, digit for digit.
 }
 \usage{
-cartesian_test(x, n = NULL, original = NULL, parameter = NULL,
-               transform = c("none", "arcsine", "logit"), reversed = FALSE)
+cartesian_test(x, n, original, parameter = NULL, transform = "none",
+               reversed = FALSE)
 
 \method{print}{vortel_test}(x, digits = getOption("digits"), ...)
 \method{plot}{vortel_test}(x, which = c("means", "differences"), ...)
@@ -28,13 +28,16 @@ cartesian_test(x, n = NULL, original = NULL, parameter = NULL,
     a \code{vortel_test}.}
   \item{n}{The sample size of each treatment's original data (the F test
     needs it): a named numeric vector or list, or one number for all. Taken
-    from the data frame's \code{n} column when not given.}
+    from the data frame's \code{n} column when not given. Required.}
   \item{original}{The estimate from each treatment's original data, given as
-    \code{n} is.}
+    \code{n} is. Required: the report prints it, and no number computed from
+    the bootstrap values could stand in for it.}
   \item{parameter}{The parameter's name, as the report and its file name
     show it. By default the data frame's \code{parameter} column, else
     \code{"value"}.}
-  \item{transform}{The transformation applied to every value before the test.}
+  \item{transform}{The transformation applied to every value before the test:
+    exactly \code{"none"}, \code{"arcsine"} or \code{"logit"} (no partial
+    matching).}
   \item{reversed}{\code{TRUE} orders the treatments by increasing bootstrap
     means rather than decreasing.}
   \item{digits}{Significant digits to print.}

@@ -3,11 +3,14 @@
 #include <R_ext/Rdynload.h>
 #include <Rcpp.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bindings/ScriptedTest.h"
+#include "cartesian/GivenTreatments.h"
 #include "report/ResultsCsv.h"
+#include "shell/base/NumberText.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
 
@@ -50,32 +53,97 @@ SEXP Failure(const std::string& message) {
     return Rcpp::List::create(Rcpp::Named("error") = message);
 }
 
+// What an R value of type `type` is, for the refusal of values that are not real numbers; empty
+// for a type that converts to real numbers as it is.
+const char* NotReal(int type) {
+    switch (type) {
+        case REALSXP:
+        case INTSXP:
+            return "";
+        case CPLXSXP:
+            return "complex numbers";
+        case STRSXP:
+            return "text";
+        case LGLSXP:
+            return "TRUE and FALSE";
+        case VECSXP:
+            return "a list";
+        default:
+            return "not a vector of numbers";
+    }
+}
+
+// A treatment's values as the core takes them, copied in chunks so that an interrupt is heard
+// while millions are copied.
+std::vector<double> ValuesOf(std::size_t entry, const std::optional<std::string>& name, SEXP v) {
+    if (*NotReal(TYPEOF(v)) || Rf_isFactor(v)) {
+        vortel::RefuseGivenValues(entry, name, Rf_isFactor(v) ? "a factor" : NotReal(TYPEOF(v)));
+    }
+    const Rcpp::NumericVector numbers(v);
+    std::vector<double> out;
+    vortel::scripted::CopyInterruptible(numbers.begin(), static_cast<std::size_t>(numbers.size()),
+                                        out, Interrupted);
+    return out;
+}
+
+// An option as the caller wrote it, for its refusal.
+std::string Shown(SEXP x) {
+    if (TYPEOF(x) == STRSXP && Rf_length(x) == 1)
+        return '"' + std::string(CHAR(STRING_ELT(x, 0))) + '"';
+    if (Rf_length(x) != 1) return "a vector of length " + std::to_string(Rf_length(x));
+    if (TYPEOF(x) == LGLSXP) return "NA";
+    if (Rf_isNumeric(x)) return vortel::NumberText(Rf_asReal(x));
+    return Rf_type2char(TYPEOF(x));
+}
+
+// The options as the core takes them: the transformation's exact name, reversed TRUE or FALSE.
+vortel::GivenOptions OptionsOf(SEXP parameterS, SEXP transformS, SEXP reversedS) {
+    vortel::GivenOptions options;
+    options.Parameter = Rcpp::as<std::string>(parameterS);
+    if (TYPEOF(transformS) != STRSXP || Rf_length(transformS) != 1 ||
+        STRING_ELT(transformS, 0) == NA_STRING)
+        throw vortel::RunStopped(vortel::UnknownTransformation(Shown(transformS)) + ".");
+    options.Transformation = CHAR(STRING_ELT(transformS, 0));
+    if (TYPEOF(reversedS) != LGLSXP || Rf_length(reversedS) != 1 ||
+        LOGICAL(reversedS)[0] == NA_LOGICAL)
+        vortel::RefuseGivenOption("reversed", "TRUE or FALSE", Shown(reversedS));
+    options.Reversed = LOGICAL(reversedS)[0] != 0;
+    return options;
+}
+
 }  // namespace
 
-// Named vectors from R's side; folder NULL for no files. Returns the result's columns, or a list
-// holding only `error`, the core's message, for R to raise as its own error.
+// From R's side: the names (NA for a missing one), each treatment's values as given, n and the
+// original estimate as lists of the numbers each treatment's rows give; folder NULL for no files.
+// Returns the result's columns, or a list holding only `error`, the core's message, for R to
+// raise as its own error.
 extern "C" SEXP vortel_run(SEXP namesS, SEXP valuesS, SEXP nS, SEXP originalS, SEXP parameterS,
                            SEXP transformS, SEXP reversedS, SEXP folderS, SEXP codeS, SEXP csvS) {
     BEGIN_RCPP
     const Rcpp::CharacterVector names(namesS);
-    const Rcpp::List values(valuesS);
-    const Rcpp::NumericVector n(nS), original(originalS);
-    std::vector<vortel::scripted::GivenTreatment> given(static_cast<std::size_t>(names.size()));
-    for (R_xlen_t t = 0; t < names.size(); ++t) {
-        auto& g = given[static_cast<std::size_t>(t)];
-        g.Name = Rcpp::as<std::string>(names[t]);
-        g.SampleSize = n[t];
-        g.Original = original[t];
-        const Rcpp::NumericVector v(values[t]);
-        g.Values.assign(v.begin(), v.end());
+    const Rcpp::List values(valuesS), n(nS), original(originalS);
+    std::vector<vortel::GivenTreatment> given(static_cast<std::size_t>(names.size()));
+    vortel::CartesianRequest request;
+    try {
+        const vortel::GivenOptions options = OptionsOf(parameterS, transformS, reversedS);
+        for (R_xlen_t t = 0; t < names.size(); ++t) {
+            auto& g = given[static_cast<std::size_t>(t)];
+            if (STRING_ELT(namesS, t) != NA_STRING) g.Name = Rcpp::as<std::string>(names[t]);
+            const Rcpp::NumericVector nt(n[t]), ot(original[t]);
+            g.SampleSize.assign(nt.begin(), nt.end());
+            g.Original.assign(ot.begin(), ot.end());
+            g.Values = ValuesOf(static_cast<std::size_t>(t) + 1, g.Name, values[t]);
+        }
+        request = vortel::RequestOfGiven(std::move(given), options);
+    } catch (const vortel::CommandStopped&) {
+        throw Rcpp::internal::InterruptedException();
+    } catch (const vortel::RunStopped& e) {
+        return Failure(e.what());
     }
     const bool withFiles = !Rf_isNull(folderS);
     vortel::CartesianResult result;
     vortel::CartesianOutput output;
     try {
-        vortel::CartesianRequest request = vortel::scripted::RequestOf(
-            std::move(given), Rcpp::as<std::string>(parameterS), Rcpp::as<std::string>(transformS),
-            Rcpp::as<bool>(reversedS));
         if (withFiles) {
             output.Folder = Rcpp::as<std::string>(folderS);
             if (!Rf_isNull(codeS)) request.Code = Rcpp::as<std::string>(codeS);

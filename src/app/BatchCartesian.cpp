@@ -64,7 +64,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Cartesian
     // A table may hold every treatment of the test; how many it holds is known once it is read.
     const bool tables = std::any_of(o.Files.begin(), o.Files.end(), IsTableFile);
     if (!TreatmentCountFits(static_cast<double>(o.Files.size()), tables ? 1 : 2))
-        return "two to " + Text(MostTreatments) + " treatment FILEs are needed, " +
+        return "a test compares 2 to " + Text(MostTreatments) + " treatments: two to " +
+               Text(MostTreatments) + " treatment FILEs are needed, " +
                Text(std::int64_t(o.Files.size())) + " given";
     return std::nullopt;
 }

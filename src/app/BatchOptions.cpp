@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cartesian/GivenTreatments.h"
 #include "report/PaperTable.h"
 #include "report/ResultFileName.h"
 #include "shell/base/NumberText.h"
@@ -47,14 +48,9 @@ const CartesianRow CartesianRows[] = {
      "square root, or its logit.",
      "logit",
      [](CartesianBatchOptions& o, const std::string& v) -> Problem {
-         if (v == "none")
-             o.Transform = Transformation::None;
-         else if (v == "arcsine")
-             o.Transform = Transformation::Arcsine;
-         else if (v == "logit")
-             o.Transform = Transformation::Logit;
-         else
-             return "--transform is none, arcsine or logit, not \"" + v + "\"";
+         const std::optional<Transformation> named = TransformationNamed(v);
+         if (!named) return "--transform: " + UnknownTransformation(v);
+         o.Transform = *named;
          return std::nullopt;
      }},
     {"--reversed", nullptr, "orders the treatments by increasing bootstrap means.", "",

@@ -1,53 +1,28 @@
 #include "bindings/ScriptedTest.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <exception>
 #include <future>
 #include <memory>
 #include <thread>
 
-#include "shell/base/NumberText.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
 
 namespace vortel::scripted {
 
-Transformation TransformationNamed(const std::string& name) {
-    if (name == "none") return Transformation::None;
-    if (name == "arcsine") return Transformation::Arcsine;
-    if (name == "logit") return Transformation::Logit;
-    throw RunStopped("The transformation \"" + name +
-                     "\" is not one of \"none\", \"arcsine\" and \"logit\".");
-}
-
-CartesianRequest RequestOf(std::vector<GivenTreatment> treatments, const std::string& parameter,
-                           const std::string& transformation, bool reversed) {
-    CartesianRequest request;
-    request.Transform = TransformationNamed(transformation);
-    request.Reversed = reversed;
-    for (GivenTreatment& t : treatments) {
-        const std::string named = "Treatment \"" + t.Name + "\"";
-        if (std::isnan(t.SampleSize)) {
-            throw RunStopped(named +
-                             " has no n: give the sample size of the original data (the "
-                             "F test needs it).");
-        }
-        // Below 2^31, so that the test's whole n takes it.
-        if (!(t.SampleSize >= 1) || t.SampleSize != std::floor(t.SampleSize) ||
-            t.SampleSize > 2147483647.0) {
-            throw RunStopped(named + ": n is " + NumberText(t.SampleSize) +
-                             "; it must be a whole number above 0: the sample size of the "
-                             "original data (the F test needs it).");
-        }
-        if (!std::isfinite(t.Original)) {
-            throw RunStopped(named + " has no original estimate (it is " + NumberText(t.Original) +
-                             "): give the estimate from the original data (the report shows it).");
-        }
-        request.Treatments.push_back({std::move(t.Name), static_cast<std::int32_t>(t.SampleSize),
-                                      t.Original, std::move(t.Values), parameter});
+void CopyInterruptible(const double* from, std::size_t count, std::vector<double>& out,
+                       const std::function<bool()>& interrupted) {
+    // About a millisecond of copying between looks.
+    constexpr std::size_t Chunk = std::size_t{1} << 18;
+    out.clear();
+    out.reserve(count);
+    for (std::size_t at = 0; at < count; at += Chunk) {
+        if (interrupted()) throw CommandStopped();
+        const std::size_t end = std::min(count, at + Chunk);
+        out.insert(out.end(), from + at, from + end);
     }
-    return request;
 }
 
 namespace {

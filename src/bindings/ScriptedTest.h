@@ -1,10 +1,9 @@
-// What the R and Python packages share: a script's treatments checked and made a request, the
-// test run where the script's interpreter can still take an interrupt, and the result laid out
-// as the columns of the CSV tables.
+// What the R and Python packages share: a script's values copied where an interrupt is still
+// heard, the test run where the script's interpreter can still take an interrupt, and the result
+// laid out as the columns of the CSV tables.
 #pragma once
 
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,23 +11,11 @@
 
 namespace vortel::scripted {
 
-// One treatment as a script gives it: n and the original estimate as the script's numbers, NaN
-// where the script left them out.
-struct GivenTreatment {
-    std::string Name;
-    double SampleSize = std::numeric_limits<double>::quiet_NaN();
-    double Original = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> Values;
-};
-
-// "none", "arcsine" or "logit".
-Transformation TransformationNamed(const std::string& name);
-
-// The request for a test of `treatments`. Stops with RunStopped, naming the treatment, where n
-// or the original estimate is missing or n is not a whole number above 0; the test itself
-// refuses the rest.
-CartesianRequest RequestOf(std::vector<GivenTreatment> treatments, const std::string& parameter,
-                           const std::string& transformation, bool reversed);
+// Copies a script's numbers into `out` in chunks, asking `interrupted` between them: a call of
+// millions of values takes a moment to convert, and an interrupt must not wait for it. Throws
+// CommandStopped when it says yes.
+void CopyInterruptible(const double* from, std::size_t count, std::vector<double>& out,
+                       const std::function<bool()>& interrupted);
 
 // Runs the test on a thread of its own and asks `interrupted` every 50 ms on the calling thread,
 // which is the only one an interpreter lets look at its interrupts. When it says yes, the test

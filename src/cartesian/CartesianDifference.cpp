@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cartesian/GivenTreatments.h"
 #include "cartesian/TreatmentTable.h"
 #include "cartesian/result/CartesianResult.h"
 #include "shell/base/CorrectlyRounded.h"
@@ -154,6 +155,18 @@ double TransformValue(double x, int transformation, const std::string& fileName,
 
 namespace {
 
+// A list longer than its B is taken up to B, as files that end in a few values more have
+// always been. Refused: a list whose lines look like decimal commas (each value read as two
+// numbers), or that follows an original estimate written so (its fraction read as the first
+// value), and a list of twice its B or more, which was not written for that B.
+void RefuseMisreadList(const InputFields& in, std::int32_t b, std::int32_t read,
+                       std::string_view valueText, bool originalComma) {
+    const std::int64_t found = read + in.CountFieldsLeft();
+    const bool commas = originalComma || LooksLikeDecimalCommas(valueText);
+    if (commas || found >= 2 * std::int64_t{b})
+        throw RunStopped(MoreNumbersThanB(in.Name(), b, found, commas));
+}
+
 // One pass over the values of a file whose header promises b. The first pass reads the value
 // after B only to see whether the list goes on (a B that fills the lists leaves it no position,
 // so such a file is refused by name when it has one); the second takes at most B values. Both
@@ -163,6 +176,9 @@ FileValues::Pass ReadPass(InputFields& in, std::int32_t b, int transformation,
     // Positions 1, 2, ... at 0, 1, ...: the lists grow to what the file holds, not to the
     // B its header claims.
     FileValues::Pass p;
+    const std::string_view valueText = in.LinesLeft();
+    // The line of the original estimate, read just before the values.
+    const bool originalComma = first && LooksLikeDecimalCommas(in.LineOfLastField());
     for (std::int32_t k = 1; k <= b + 1; ++k) {
         if (in.AtEnd()) EndedEarly(in, p.Read, b);
         CheckValueCount(k, [&] {
@@ -183,6 +199,7 @@ FileValues::Pass ReadPass(InputFields& in, std::int32_t b, int transformation,
     }
     if (p.Read == 0) throw RunStopped("File \"" + in.Name() + "\" holds no bootstrap values.");
     if (p.Read < b && !p.Marker) EndedEarly(in, p.Read, b);
+    if (first && p.Read > b) RefuseMisreadList(in, b, p.Read, valueText, originalComma);
     return p;
 }
 
@@ -402,6 +419,11 @@ void EnterFiles(const TestOptions& options, Treatments& state, TableShelf& table
             continue;
         }
         ReadForOrdering(state, path, t, transformation, stop);
+        // A table refuses such an n by its cell; a file's goes through the check of every
+        // treatment, or the F test would take it.
+        CheckSampleSize(
+            "File \"" + path + "\" (treatment " + Text(t) + ", \"" + state.TreatmentName(t) + "\")",
+            state.SampleSize(t));
         RefuseNameOfTable(state, t, fromTable);
         ++t;
     }
@@ -496,8 +518,9 @@ void EnterTreatments(const TreatmentInputParts& parts, std::vector<TableTreatmen
     std::vector<TableTreatment*> given(static_cast<std::size_t>(n) + 1, nullptr);
     for (std::int16_t e = 1; e <= n; ++e) {
         TableTreatment& tt = treatments[static_cast<std::size_t>(e - 1)];
-        EnterValues(parts.treatments, "Treatment \"" + tt.Name + "\"", false, tt, e, transformation,
-                    given);
+        // Named as the caller gave it, as every check of given treatments names it.
+        EnterValues(parts.treatments, "Treatment " + Text(e) + " (\"" + tt.Name + "\")", false, tt,
+                    e, transformation, given);
     }
     PlaceInOrder(parts.options, parts.treatments, n, given, transformation, nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "cartesian/CartesianDifference.h"
 #include "cartesian/ExactPairShare.h"
+#include "cartesian/GivenTreatments.h"
 #include "cartesian/PairComparisons.h"
 #include "cartesian/PairsAhead.h"
 #include "cartesian/TreatmentTable.h"
@@ -58,35 +59,7 @@ void CheckRequest(const CartesianRequest& request, bool output, bool questions) 
         const auto entered = static_cast<std::int64_t>(request.Treatments.size());
         CheckRequestedCount(entered, "the request has " + Text(entered));
     }
-    const auto& given = request.Treatments;
-    for (std::size_t e = 0; e < given.size(); ++e) {
-        const TreatmentSamples& t = given[e];
-        const std::string named = "Treatment \"" + t.Name + "\"";
-        const auto b = static_cast<std::int64_t>(t.Values.size());
-        CheckValueCount(b, [&] {
-            return named + " has " + Text(b) + " bootstrap values; a treatment takes at most " +
-                   Text(ListCapacity) + ".";
-        });
-        // What a table refuses in its cells is refused in values too: a script's NA comes as NaN.
-        if (t.SampleSize < 1) {
-            throw RunStopped(named + ": n is " + Text(t.SampleSize) +
-                             "; it must be a whole number above 0: the sample size of the "
-                             "original data (the F test needs it).");
-        }
-        for (std::size_t k = 0; k < t.Values.size(); ++k) {
-            if (std::isnan(t.Values[k])) {
-                throw RunStopped(named + ": bootstrap value " +
-                                 Text(static_cast<std::int64_t>(k + 1)) +
-                                 " is not a number (NaN or NA); every value must be a number.");
-            }
-        }
-        for (std::size_t u = 0; u < e; ++u) {
-            if (given[u].Name != t.Name) continue;
-            throw RunStopped("Treatments " + Text(static_cast<std::int64_t>(u + 1)) + " and " +
-                             Text(static_cast<std::int64_t>(e + 1)) + " are both named \"" +
-                             t.Name + "\"; each treatment needs a name of its own.");
-        }
-    }
+    CheckTreatmentSamples(request.Treatments);
     if (!output && (request.DetailFiles || request.FlowRecord || request.CsvTables)) {
         throw RunStopped(
             "Detail files, a flow record or CSV tables were asked for without a folder to write "

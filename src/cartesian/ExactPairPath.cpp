@@ -21,6 +21,13 @@ double DetailFileBytes(double c) {
     return 4 * serialDigits + 4 * c * (17 + 3);
 }
 
+std::string EnteredTreatment(const Treatments& treatments, std::int16_t position) {
+    // A record filled by hand, without the ordering, has no entry numbers.
+    const std::int16_t entry = treatments.EntryNumber(position);
+    return "treatment " + Text(entry > 0 ? entry : position) + " (\"" +
+           treatments.TreatmentName(position) + "\")";
+}
+
 void SettleDetailFiles(TestOptions& options, const Treatments& treatments,
                        TestQuestions& questions) {
     if (!options.DetailedDifferences) return;
@@ -29,9 +36,8 @@ void SettleDetailFiles(TestOptions& options, const Treatments& treatments,
         for (std::int16_t j = static_cast<std::int16_t>(i + 1); j <= n; ++j) {
             const double c = CartesianCount(treatments, i, j);
             if (!PastTheLists(c)) continue;
-            const std::string pair = "The pair of treatment " + Text(i) + " (\"" +
-                                     treatments.TreatmentName(i) + "\") and treatment " + Text(j) +
-                                     " (\"" + treatments.TreatmentName(j) + "\") has " + Text(c) +
+            const std::string pair = "The pair of " + EnteredTreatment(treatments, i) + " and " +
+                                     EnteredTreatment(treatments, j) + " has " + Text(c) +
                                      " Cartesian differences; its detail files would take about " +
                                      Text(RoundToDecimals(DetailFileBytes(c) / 1e9, 1)) +
                                      " GB, and they are written only for pairs of at most " +

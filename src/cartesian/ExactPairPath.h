@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "shell/state/TestOptions.h"
 #include "shell/state/TestQuestions.h"
@@ -12,6 +13,10 @@ namespace vortel {
 
 // A pair whose C = B_i x B_j exceeds what a value list holds.
 bool PastTheLists(double c);
+
+// "treatment 2 (\"B\")" for the treatment at `position`, numbered as it was entered (given,
+// chosen or named), not by its place after the ordering.
+std::string EnteredTreatment(const Treatments& treatments, std::int16_t position);
 
 // With detail files asked for and a pair past the lists, whose files would hold hundreds of
 // gigabytes: when DetailFilesRequired is set the command stops, before anything is computed or

@@ -20,10 +20,6 @@ namespace vortel {
 
 namespace {
 
-std::string Named(const Treatments& state, std::int16_t t) {
-    return "treatment " + Text(t) + " (\"" + state.TreatmentName(t) + "\")";
-}
-
 // The loop every pair runs: one difference at a time in the order of k, so that the sums come
 // out digit for digit the same however the differences are later used. `each` sees every
 // difference with its serial and class (the detail files); without files it is empty and the
@@ -112,8 +108,8 @@ void SummariseTreatments(Treatments& s, PairScratch& work, TestResults& results)
             sumOfSquares += x[k] * x[k] * weight[k];
         }
         if (m < 2) {
-            throw RunStopped("The bootstrap values of " + Named(s, t) + " count " + Text(m) +
-                             "; a treatment needs at least two.");
+            throw RunStopped("The bootstrap values of " + EnteredTreatment(s, t) + " count " +
+                             Text(m) + "; a treatment needs at least two.");
         }
         s.EffectiveBootstrapNumber(t) = m;
         work.TreatmentSum(t) = sum;
@@ -337,7 +333,8 @@ void CheckTreatmentsFitTest(const Treatments& state) {
     for (std::int16_t t = 1; t <= n; ++t) {
         const std::int32_t b = state.BootstrapNumber(t);
         if (b < 2 || state.BootstrapNumberReal(t) < 2) {
-            throw RunStopped("The bootstrap number B of " + Named(state, t) + " is " + Text(b) +
+            throw RunStopped("The bootstrap number B of " + EnteredTreatment(state, t) + " is " +
+                             Text(b) +
                              "; a Cartesian paired test needs at least two values per treatment.");
         }
     }
@@ -348,8 +345,8 @@ void CheckTreatmentsFitTest(const Treatments& state) {
         for (std::int32_t k = 1; k <= state.BootstrapNumber(t); ++k) {
             const double x = state.BootstrapValues.Get(k, t);
             if (!(std::fabs(x) <= LargestValue)) {
-                throw RunStopped("Bootstrap value " + Text(k) + " of " + Named(state, t) + " is " +
-                                 NumberText(x) +
+                throw RunStopped("Bootstrap value " + Text(k) + " of " +
+                                 EnteredTreatment(state, t) + " is " + NumberText(x) +
                                  "; values beyond 1E+150 in size are too large "
                                  "for the sums of squares of the test.");
             }

@@ -29,6 +29,13 @@ SortCountResult SortAndCount(const SortCountRequest& request) {
     double* values = s.SortedDifferences.Through(n);
     for (std::int32_t k = 1; k <= n; ++k) {
         values[k] = request.Values[static_cast<std::size_t>(k - 1)];
+        // A script's NA comes as NaN, and a file's reader spells no infinity.
+        if (!std::isfinite(values[k])) {
+            throw RunStopped("Value " + Text(std::int64_t{k}) + " is " +
+                             (std::isnan(values[k]) ? std::string("not a number (NaN or NA)")
+                                                    : NumberText(values[k])) +
+                             "; every value must be a finite number.");
+        }
         sum += values[k];
     }
     // As the utility refuses them: their mean, and the sort's split points, would be meaningless.

@@ -79,6 +79,19 @@ void ReadHeader(const SortParts& state, InputFields& in) {
     }
 }
 
+// A bootstrap list longer than its B is taken up to B. Refused, as the Cartesian test refuses
+// them: lines that look like decimal commas, and (in the treatment file's layout) a list of
+// twice its B or more. A results file may go on past its values, so only the first holds there.
+void RefuseMisreadList(const SortParts& state, const InputFields& in, std::int32_t n, int fields,
+                       std::string_view valueText) {
+    const std::int64_t b = state.treatments.BootstrapNumber(1);
+    const std::int64_t found = std::int64_t{n} * fields + in.CountFieldsLeft();
+    const bool commas = LooksLikeDecimalCommas(valueText, fields);
+    if (commas || (state.sort.SortDataKind == KindBoot && found >= 2 * b * fields)) {
+        throw RunStopped(MoreNumbersThanB(in.Name(), b, found, commas) + " No files were written.");
+    }
+}
+
 // Reads the values into SortedDifferences(1..n) and returns n with their sum.
 std::int32_t ReadValues(const SortParts& state, InputFields& in, double& sum) {
     const bool serials = state.sort.SortSerialNumbers;
@@ -89,6 +102,14 @@ std::int32_t ReadValues(const SortParts& state, InputFields& in, double& sum) {
     sum = 0;
     std::int32_t n = 0;
     if (in.AtEnd()) return 0;
+    const std::string_view valueText = in.LinesLeft();
+    const int fields = serials ? 2 : 1;
+    // A value written with a decimal comma reads as two numbers: a general list would sort its
+    // halves, a bootstrap list take the first half of them.
+    if (general && LooksLikeDecimalCommas(valueText, fields)) {
+        throw RunStopped("File \"" + in.Name() + "\": " + DecimalCommaAdvice() +
+                         " No files were written.");
+    }
     for (std::int64_t k = 1; k <= last; ++k) {
         double value = 0;
         if (serials) {
@@ -108,6 +129,7 @@ std::int32_t ReadValues(const SortParts& state, InputFields& in, double& sum) {
         n = static_cast<std::int32_t>(k);
         if (in.AtEnd()) break;
     }
+    if (!general && n >= 1 && !in.AtEnd()) RefuseMisreadList(state, in, n, fields, valueText);
     return n;
 }
 

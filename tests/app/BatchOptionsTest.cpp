@@ -47,7 +47,8 @@ TEST(BatchOptions, RefusalsNameTheOption) {
     };
     const Case cases[] = {
         {{"--transform"}, "--transform needs a value"},
-        {{"--transform", "log"}, "--transform is none, arcsine or logit, not \"log\""},
+        {{"--transform", "log"},
+         "--transform: The transformation is none, arcsine or logit, not \"log\""},
         {{"--figure", "f.pdf"}, "--figure \"f.pdf\" must end in .png or .svg"},
         {{"--parameter", ""}, "--parameter needs a name"},
         {{"--code", "a/b"}, "--code \"a/b\" cannot stand in a file name"},

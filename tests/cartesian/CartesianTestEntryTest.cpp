@@ -334,13 +334,14 @@ TEST(RunCartesianTest, EventsStopAndRefusals) {
     const Refusal refusals[] = {
         {"one treatment", one, "the request has 1"},
         {"files without a folder", files, "without a folder"},
-        {"outside the arcsine's domain", outside, "Treatment \"High\": the value 1.5"},
-        {"one value", single, "(\"Mid\") is 1"},
+        {"outside the arcsine's domain", outside, "Treatment 2 (\"High\"): the value 1.5"},
+        {"one value, named by its entry", single, "treatment 3 (\"Mid\") is 1"},
         {"values and files", both, "both as values and as files"},
         {"a file that is not there", missing, "no such.txt"},
-        {"a value that is not a number", notANumber, "\"Low\": bootstrap value 5 is not a number"},
+        {"a value that is not a number", notANumber,
+         "Treatment 1 (\"Low\"): bootstrap value 5 is not a number"},
         {"two treatments of one name", sameName, "Treatments 1 and 3 are both named \"Low\""},
-        {"n of 0", noN, "Treatment \"High\": n is 0"},
+        {"n of 0", noN, "Treatment 2 (\"High\"): n is 0"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.label);

@@ -110,3 +110,42 @@ TEST(InputFields, MissingFileAndFolderAreRefused) {
 
 }  // namespace
 }  // namespace vortel
+
+namespace vortel {
+namespace {
+
+TEST(InputFields, DecimalCommasAreToldFromListsOfNumbers) {
+    struct Case {
+        const char* lines;
+        int fields;
+        bool commas;
+    };
+    const Case cases[] = {
+        {"0,238425\r\n0,234484\r\n", 1, true},
+        {"0,25\r1\r0,5\r-1\r", 1, true},           // whole values and the marker among them
+        {"\r\n  0,25 \r\n\r\n-0,5\r\n", 1, true},  // blank lines and blanks around
+        {"12,15\n", 1, true},                      // two whole numbers to a line look the same
+        {"1,0,25\n2,0,5\n", 2, true},              // a serial number and a value
+        {"1,0,25\n2,0,5\n", 1, false},
+        {"0.25\n0.5\n", 1, false},
+        {"0,25\n0.3\n", 1, false},     // a point anywhere: not a decimal comma file
+        {"1\n2\n3\n0,5\n", 1, false},  // fewer than half the lines
+        {"0, 25\n", 1, false},
+        {"", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LooksLikeDecimalCommas(c.lines, c.fields), c.commas) << c.lines;
+}
+
+TEST(InputFields, FieldsLeftAndLinesLeftDoNotMoveTheReader) {
+    InputFields in("T,x\r\n1,2\r\n3\r\n-1\r\n4\r\n", "f");
+    EXPECT_EQ(in.ReadText("name"), "T");
+    // What is left of the first line is not a line of the rest.
+    EXPECT_EQ(in.LinesLeft(), "\r\n1,2\r\n3\r\n-1\r\n4\r\n");
+    EXPECT_EQ(in.CountFieldsLeft(), 4);  // x, 1, 2, 3: the marker ends the count
+    EXPECT_EQ(in.ReadText("second"), "x");
+    EXPECT_EQ(in.CountFieldsLeft(), 3);
+}
+
+}  // namespace
+}  // namespace vortel

@@ -1,7 +1,8 @@
-# SIGINT sent to this R process one second into a test of 5 x 10^6 values: the test stops and R
-# raises its interrupt within half a second. Needs a shell with kill and a clock in fractions
-# of a second (date +%s.%N); skipped where there is none.
-test_that("an interrupt stops a test at B = 10^6 within half a second", {
+# SIGINT sent to this R process one second into a test of 5 x 10^6 values: the test stops, R
+# raises its interrupt, and the session goes on. Only a hang takes 10 s; how soon it stops is
+# measured in bench/bindings-bench.sh. Needs a shell with kill and a clock in fractions of a
+# second (date +%s.%N); skipped where there is none.
+test_that("an interrupt stops a test at B = 10^6 and R goes on", {
   skip_on_os("windows")
   skip_on_cran()
   sent <- tempfile()
@@ -17,6 +18,8 @@ test_that("an interrupt stops a test at B = 10^6 within half a second", {
   expect_false(is.null(caught), label = "the test was interrupted")
   sent_at <- as.numeric(readLines(sent))
   skip_if(is.na(sent_at), "no clock in fractions of a second")
-  expect_lt(as.numeric(caught) - sent_at, 0.5)
+  expect_lt(as.numeric(caught) - sent_at, 10)
   expect_gt(as.numeric(caught - started, units = "secs"), 0.9)
+  expect_equal(nrow(cartesian_test(list(A = c(0.3, 0.2), B = c(0.1, 0.2)), n = 5,
+                                   original = 0.2)$pairs), 1L)
 })

@@ -17,6 +17,7 @@
 #include "cartesian/CartesianDifference.h"
 #include "cartesian/CartesianTest.h"
 #include "cartesian/ExactPairShare.h"
+#include "cartesian/GivenTreatments.h"
 #include "report/DifferencesSvg.h"
 #include "report/MeansFigure.h"
 #include "report/PaperTable.h"
@@ -190,15 +191,10 @@ val PaperOf(const CartesianResult& result) {
 // reversed, code ("" for none), parameter, detailFiles, flowRecord.
 std::optional<val> RequestOf(const val& options, CartesianRequest& request) {
     const std::string transform = TextOf(options, "transform");
-    if (transform == "none" || transform.empty())
-        request.Transform = Transformation::None;
-    else if (transform == "arcsine")
-        request.Transform = Transformation::Arcsine;
-    else if (transform == "logit")
-        request.Transform = Transformation::Logit;
-    else
-        return Failure("The transformation is none, arcsine or logit, not \"" + transform + "\".",
-                       "transform");
+    const std::optional<Transformation> named =
+        transform.empty() ? Transformation::None : TransformationNamed(transform);
+    if (!named) return Failure(UnknownTransformation(transform) + ".", "transform");
+    request.Transform = *named;
     const std::string code = TextOf(options, "code");
     if (!code.empty() && !CodeFitsFileName(code))
         return Failure("The code \"" + code +

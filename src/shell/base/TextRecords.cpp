@@ -256,4 +256,100 @@ vortel::Variant InputFields::ReadAny(std::string_view what) {
     return v;
 }
 
+std::string_view InputFields::LinesLeft() const {
+    const std::string_view all(m_content);
+    if (m_pos == 0 || IsLineEnd(all[m_pos - 1])) return all.substr(m_pos);
+    const std::size_t end = all.find_first_of("\r\n", m_pos);
+    return end == std::string_view::npos ? std::string_view() : all.substr(end);
+}
+
+std::string_view InputFields::LineOfLastField() const {
+    const std::string_view all(m_content);
+    if (m_pos == 0) return {};
+    // The reader stands just after the field, or after the comma that ended it.
+    std::size_t start = m_pos - 1;
+    while (start > 0 && !IsLineEnd(all[start - 1])) --start;
+    std::size_t end = all.find_first_of("\r\n", m_pos);
+    if (end == std::string_view::npos) end = all.size();
+    return all.substr(start, end - start);
+}
+
+std::int64_t InputFields::CountFieldsLeft() const {
+    InputFields rest(std::string(Rest()), m_name);
+    std::int64_t count = 0;
+    try {
+        while (!rest.AtEnd()) {
+            const vortel::Variant v = rest.ReadAny("value");
+            if (v.IsNumber && v.Number == -1) break;
+            ++count;
+        }
+    } catch (const RunStopped&) {
+        // A quote never closed: what came before it is the count.
+    }
+    return count;
+}
+
+namespace {
+
+// Skips a run of digits at `i`; false when there is none.
+bool Digits(std::string_view s, std::size_t& i) {
+    const std::size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > from;
+}
+
+// How a line of `fields` numbers reads: 2 when each is whole and the last is followed by a
+// comma and digits (a decimal comma), 1 when all are whole without it, 0 otherwise.
+int DecimalCommaLine(std::string_view line, int fields) {
+    std::size_t i = 0;
+    for (int f = 0; f < fields; ++f) {
+        if (f > 0 && (i >= line.size() || line[i++] != ',')) return 0;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+        if (!Digits(line, i)) return 0;
+    }
+    if (i == line.size()) return 1;
+    if (line[i++] != ',') return 0;
+    return Digits(line, i) && i == line.size() ? 2 : 0;
+}
+
+}  // namespace
+
+bool LooksLikeDecimalCommas(std::string_view values, int fields) {
+    std::int64_t lines = 0, commas = 0;
+    std::size_t start = 0;
+    while (start < values.size()) {
+        std::size_t end = values.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = values.size();
+        std::string_view line = values.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+        while (!line.empty() && (IsBlank(line.back()) || line.back() == '\x1a'))
+            line.remove_suffix(1);
+        if (line.empty()) continue;
+        const int kind = DecimalCommaLine(line, fields);
+        if (kind == 0) return false;
+        ++lines;
+        if (kind == 2) ++commas;
+    }
+    return commas > 0 && 2 * commas >= lines;
+}
+
+std::string DecimalCommaAdvice() {
+    return "its lines look like numbers written with a decimal comma (0,25 is a quarter), but "
+           "in this file a comma separates two numbers. Write the values with a decimal point "
+           "(0.25), or give them as a table with ; between its cells, which is read with a "
+           "decimal comma.";
+}
+
+std::string MoreNumbersThanB(const std::string& file, std::int64_t b, std::int64_t found,
+                             bool decimalCommas) {
+    return "File \"" + file + "\" holds " + std::to_string(found) +
+           " numbers after its header, but its bootstrap number B (field 5) is " +
+           std::to_string(b) + ": " +
+           (decimalCommas ? DecimalCommaAdvice()
+                          : "a list of twice its B or more was not written for it (two numbers "
+                            "to a value, such as a serial number and the value, are read as "
+                            "two values). Make B the number of values, one number each.");
+}
+
 }  // namespace vortel

@@ -107,6 +107,17 @@ public:
     std::int32_t ReadInt32(std::string_view what);
     vortel::Variant ReadAny(std::string_view what);
 
+    // The text after the fields read so far.
+    std::string_view Rest() const { return std::string_view(m_content).substr(m_pos); }
+    // The lines that start at or after the current position, for a reader that looks at the
+    // layout of the rest: what is left of a line already begun is not among them.
+    std::string_view LinesLeft() const;
+    // The whole line that holds the field read last.
+    std::string_view LineOfLastField() const;
+    // How many fields are left before the end or before a field of exactly -1, read from a
+    // copy so that this reader stays where it is. A field that cannot be read ends the count.
+    std::int64_t CountFieldsLeft() const;
+
 private:
     std::string_view Next(std::string_view what, bool& quoted, std::int64_t number = -1);
     [[noreturn]] void Fail(std::string_view what, std::string_view found) const;
@@ -116,5 +127,21 @@ private:
     std::size_t m_pos = 0;
     std::int64_t m_fieldNumber = 0;
 };
+
+// True when the lines of `values` look like numbers written with a decimal comma, as
+// spreadsheets in many countries write them ("0,25"): at least half of the lines holding
+// anything are `fields` runs of digits joined by commas and then a comma and more digits (one
+// number a line: "0,25"; a serial number and a value: "17,0,25"), and every other is the same
+// without the last comma ("1"). Such a file reads every value as two numbers.
+bool LooksLikeDecimalCommas(std::string_view values, int fields = 1);
+
+// What a file whose lines look like decimal commas is told: why its numbers cannot be read and
+// how to write them.
+std::string DecimalCommaAdvice();
+
+// The refusal of a file of bootstrap values whose list holds `found` numbers where its header's
+// B promises `b`: said to be decimal commas where the lines look like them.
+std::string MoreNumbersThanB(const std::string& file, std::int64_t b, std::int64_t found,
+                             bool decimalCommas);
 
 }  // namespace vortel
