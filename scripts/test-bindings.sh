@@ -10,7 +10,7 @@ which=${1:-both}
 
 packages=(g++ libboost-dev libfmt-dev libfast-float-dev
           r-base-dev r-cran-rcpp r-cran-testthat
-          python3-dev python3-pybind11 python3-numpy python3-pytest python3-setuptools
+          python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-setuptools
           python3-pip python3-venv)
 missing=()
 for p in "${packages[@]}"; do
