@@ -3,6 +3,7 @@
 import { checkInputFile, treatmentHeading, isTable, MAX_TOTAL_BYTES, MIB } from './input.js';
 import { sortCountSvg } from './chart.js';
 import { EXAMPLES, EXAMPLE_TABLE } from './examples.js';
+import { screenNumber } from './numbers.js';
 
 const $ = (id) => document.getElementById(id);
 // "1 pair", "2 pairs".
@@ -312,8 +313,10 @@ function clearResults() {
     // buttons below it do not jump while a new run's results appear.
     $('paper-table').onload = null;
     $('paper-table').removeAttribute('srcdoc');
-    for (const id of ['parameter', 'f-value', 'sidak', 'notes', 'paper-status'])
+    for (const id of ['parameter', 'f-value', 'sidak', 'notes', 'paper-status']) {
         $(id).textContent = '';
+        $(id).removeAttribute('title');
+    }
     $('download-details-zip').hidden = true;
 }
 
@@ -323,7 +326,19 @@ function clearSortResults() {
     $('sc-chart').replaceChildren();
 }
 
-// A table's cells; each cell of a column carries its column's key for scripts that read it.
+// A number as the screen shows it; where that is shorter than the report's text, the text is
+// the element's title (shown on hover), and what copying takes.
+function showNumber(el, ...parts) {
+    const shown = parts.map((x) => (typeof x === 'object' ? screenNumber(x) : x)).join('');
+    const report = parts.map((x) => (typeof x === 'object' ? x.text : x)).join('');
+    el.textContent = shown;
+    if (report !== shown) el.title = report;
+    else el.removeAttribute('title');
+}
+const reportText = (cell) => cell.title || cell.textContent;
+
+// A table's cells; each cell of a column carries its column's key for scripts that read it. A
+// number as the core hands it ({ value, text }) keeps its exact value, to sort by.
 function fillTable(table, columns, rows) {
     const tr = document.createElement('tr');
     for (const [key, heading] of columns) {
@@ -339,7 +354,11 @@ function fillTable(table, columns, rows) {
             const row = document.createElement('tr');
             columns.forEach(([key], k) => {
                 const td = document.createElement('td');
-                td.textContent = r[k];
+                const x = r[k];
+                if (typeof x === 'object') {
+                    showNumber(td, x);
+                    td.dataset.value = String(x.value);
+                } else td.textContent = x;
                 td.dataset.col = key;
                 row.append(td);
             });
@@ -403,8 +422,8 @@ function showCartesian(r) {
     const s = r.summary;
     const yes = (v) => (v ? 'yes' : 'no');
     $('parameter').textContent = s.parameter;
-    $('f-value').textContent = `${s.F.text} (${s.dfBetween.text}, ${s.dfWithin.text})`;
-    $('sidak').textContent = s.sidak.text;
+    showNumber($('f-value'), s.F, ' (', s.dfBetween, ', ', s.dfWithin, ')');
+    showNumber($('sidak'), s.sidak);
     $('notes').textContent = s.notes.join(' ');
     fillTable(
         $('letters'),
@@ -419,15 +438,7 @@ function showCartesian(r) {
             ['n', 'n'],
             ['B', 'B'],
         ],
-        s.treatments.map((t) => [
-            t.name,
-            t.letters,
-            t.mean.text,
-            t.se.text,
-            t.original.text,
-            t.n,
-            t.B,
-        ]),
+        s.treatments.map((t) => [t.name, t.letters, t.mean, t.se, t.original, t.n, t.B]),
     );
     alignLetters($('letters'));
     makeSortable($('letters'));
@@ -447,14 +458,14 @@ function showCartesian(r) {
         ],
         s.pairs.map((p) => [
             `${p.a} − ${p.b}`,
-            p.P.text,
+            p.P,
             yes(p.atFivePercent),
             yes(p.belowSidak),
-            p.mean.text,
-            p.tLower.text,
-            p.tUpper.text,
-            p.percentileLower.text,
-            p.percentileUpper.text,
+            p.mean,
+            p.tLower,
+            p.tUpper,
+            p.percentileLower,
+            p.percentileUpper,
         ]),
     );
     makeSortable($('pairs'));
@@ -566,13 +577,17 @@ function makeSortable(table) {
             ths.forEach((o) => o.removeAttribute('aria-sort'));
             th.setAttribute('aria-sort', dir > 0 ? 'ascending' : 'descending');
             const rows = [...table.tBodies[0].rows];
+            // A number by its exact value, not by the digits shown.
+            const key = (cell) => cell.dataset.value ?? reportText(cell);
             rows.sort((a, b) => {
-                const x = a.cells[c].textContent,
-                    y = b.cells[c].textContent;
+                const x = key(a.cells[c]),
+                    y = key(b.cells[c]);
                 const nx = Number(x),
                     ny = Number(y);
                 const d =
-                    x !== '' && y !== '' && !isNaN(nx) && !isNaN(ny) ? nx - ny : x.localeCompare(y);
+                    x !== '' && y !== '' && !isNaN(nx) && !isNaN(ny)
+                        ? Math.sign(nx - ny) || 0
+                        : x.localeCompare(y);
                 return d * dir;
             });
             table.tBodies[0].append(...rows);
@@ -581,10 +596,7 @@ function makeSortable(table) {
 }
 
 function tableTsv(table) {
-    return (
-        [...table.rows].map((r) => [...r.cells].map((c) => c.textContent).join('\t')).join('\n') +
-        '\n'
-    );
+    return [...table.rows].map((r) => [...r.cells].map(reportText).join('\t')).join('\n') + '\n';
 }
 
 function download(name, data, type) {

@@ -18,6 +18,7 @@ import {
     treatmentFile,
 } from './common.mjs';
 import { parseCsv } from '../src/input.js';
+import { screenNumber } from '../src/numbers.js';
 import { hostileRows, driveRow, inView } from './hostile.mjs';
 
 const dist = path.resolve(process.argv[2] || 'dist');
@@ -203,13 +204,15 @@ const downloadText = async (page, testid) => {
     const d = await download(page, testid);
     return { name: d.name, text: d.bytes.toString('latin1') };
 };
-// A table as shown: one object per row, keyed by the columns' keys.
+// A table's cells as the report writes them (the title of a number shown shorter): one object
+// per row, keyed by the columns' keys.
 const shown = (page, testid) =>
     page.$$eval(`[data-testid="${testid}"] tbody tr`, (rows) =>
         rows.map((r) =>
-            Object.fromEntries([...r.cells].map((c) => [c.dataset.col, c.textContent])),
+            Object.fromEntries([...r.cells].map((c) => [c.dataset.col, c.title || c.textContent])),
         ),
     );
+const reportText = (page, selector) => page.$eval(selector, (el) => el.title || el.textContent);
 const visible = (page, testid) => page.isVisible(`[data-testid="${testid}"]`);
 const noError = async (page, testid = 'error') =>
     assert.equal(
@@ -255,8 +258,8 @@ async function fiveTreatments(page) {
             `P shown ${r.P} = pairs CSV ${p}`,
         );
     });
-    // Numbers stand as the report writes them.
-    const sidak = await page.textContent('[data-testid="sidak"]');
+    // Numbers keep the report's text.
+    const sidak = await reportText(page, '[data-testid="sidak"]');
     assert.ok(
         report.text.includes(`Alpha(Sidak) = ${sidak} `),
         `Šidák level ${sidak} as in the report`,
@@ -418,6 +421,60 @@ const cases = [
             await finished(page);
         },
         fiveTreatments,
+    ],
+    [
+        // 0.007421000000000011, a percentile limit of the example data, is 0.00742100000000001
+        // in the report.
+        'numbers show 12 significant digits, their title and copy the report text',
+        choose(examples),
+        async (page) => {
+            await noError(page);
+            const cell = await page.$$eval('[data-testid="pairs"] td', (tds) =>
+                tds
+                    .filter((td) => td.title === '0.00742100000000001')
+                    .map((td) => [td.dataset.col, td.textContent]),
+            );
+            assert.deepEqual(cell, [['percentileLower', '0.007421']]);
+            // Every number shown shorter: at most 12 digits, the report's number rounded.
+            const titled = await page.$$eval('#results td[title], #summary [title]', (els) =>
+                els.map((el) => [el.textContent, el.title]),
+            );
+            assert.ok(titled.length > 10, `${titled.length} numbers shown shorter`);
+            for (const [screen, report] of titled) {
+                // F's shown with its degrees of freedom after it.
+                const [x, y] = [screen, report].map((t) => t.split(' ')[0]);
+                const digits = x.replace(/E.*|\D/g, '').replace(/^0+|0+$/g, '');
+                assert.ok(digits.length <= 12, `${screen}: at most 12 digits`);
+                assert.ok(
+                    Math.abs(Number(x) - Number(y)) <= 5e-12 * Math.abs(Number(y)),
+                    `${screen} is ${report}`,
+                );
+            }
+            if (page.url().startsWith('http')) {
+                await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+                await page.click('[data-testid="copy-pairs"]');
+                await page.waitForFunction(() =>
+                    / copied\.$/.test(document.getElementById('status').textContent),
+                );
+                const tsv = await page.evaluate(() => navigator.clipboard.readText());
+                assert.match(tsv, /\t0\.00742100000000001\t/, 'the report text copied');
+            }
+            // The rule itself, where the example data have no case: rounding that carries, the
+            // exponent form (from 10^12 up at 12 digits), whole numbers and counts untouched.
+            for (const [value, text, screen] of [
+                [-0.010634000000000005, '-0.010634', '-0.010634'],
+                [5.778484999493897e-5, '5.7784849994939E-05', '5.77848499949E-05'],
+                [0.99999999999999, '0.99999999999999', '1'],
+                [9.99999999999999e-5, '9.99999999999999E-05', '0.0001'],
+                [0.123456789012345, '0.123456789012345', '0.123456789012'],
+                [1234567890123.456, '1234567890123.46', '1.23456789012E+12'],
+                [1.23456789012345e100, '1.23456789012345E+100', '1.23456789012E+100'],
+                [123456789012345, '123456789012345', '123456789012345'],
+                [2.5e-5, '2.5E-05', '2.5E-05'],
+                [0, '0', '0'],
+            ])
+                assert.equal(screenNumber({ value, text }), screen, text);
+        },
     ],
     ["a lone long table gives the five files' report", choose([longTable]), fiveTreatments],
     ["a lone wide table gives the five files' report", choose([wideTable]), fiveTreatments],
@@ -990,9 +1047,9 @@ try {
                     .split('\n')
                     .map((l) => l.split('\t'));
                 const rows = await page.$$eval(`[data-testid="${testid}"] tr`, (trs) =>
-                    trs.map((r) => [...r.cells].map((c) => c.textContent)),
+                    trs.map((r) => [...r.cells].map((c) => c.title || c.textContent)),
                 );
-                assert.deepEqual(tsv, rows, `${testid} copied as shown`);
+                assert.deepEqual(tsv, rows, `${testid} copied as the report writes it`);
             }
             // The paper table goes on the clipboard as HTML, with its Markdown as plain text.
             await page.click('[data-testid="copy-paper-table"]');
