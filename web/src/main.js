@@ -910,7 +910,7 @@ async function runCartesian() {
         return refused('Choose the treatment files first (or try the example data).');
     if (count !== null && (count < 2 || count > 20))
         return refused(
-            `Choose 2 to 20 treatments: one file each, or a .csv table that holds them (${plural(count, 'treatment file')} chosen).`,
+            `A test compares 2 to 20 treatments: choose one file each, or a .csv table that holds them (${plural(count, 'treatment file')} chosen).`,
         );
     const total = chosen.reduce((sum, c) => sum + c.file.size, 0);
     if (total > MAX_TOTAL_BYTES)

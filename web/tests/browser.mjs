@@ -120,8 +120,8 @@ assert.equal(goldenSort.status, 0, goldenSort.message);
 const goldenSortExample = desktop(['sortcount', '--kind', 'boot'], [examples[0]]);
 assert.equal(goldenSortExample.status, 0, goldenSortExample.message);
 const hostile = hostileRows(repo);
-// Twenty treatments of four values each, from the hostile table's folder.
-const twenty = hostile.find((r) => r.case === 'twenty-one-treatments');
+// Twenty small treatments, from the hostile table's folder.
+const twenty = hostile.find((r) => r.case === '21-treatments');
 const goldenColumn = desktop(['sortcount', '--column', 'Pepper'], [wideTable]);
 assert.equal(goldenColumn.status, 0, goldenColumn.message);
 const goldenPast = desktop(['cartesian', '--csv'], pastLists);
@@ -539,7 +539,7 @@ const cases = [
     [
         'one treatment file is too few',
         choose([examples[0]]),
-        refusedWith(/^Choose 2 to 20 treatments: .*\(1 treatment file chosen\)\.$/),
+        refusedWith(/^A test compares 2 to 20 treatments: .*\(1 treatment file chosen\)\.$/),
     ],
     [
         'a code that cannot stand in a file name names the Code field',

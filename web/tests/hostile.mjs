@@ -12,7 +12,8 @@ export function hostileRows(repo) {
         .split(/\r?\n/)
         .filter(Boolean);
     const keys = head.split('\t');
-    assert.deepEqual(keys, ['case', 'command', 'files', 'options', 'message', 'where']);
+    // Columns past these six say how other front ends build a row; the page reads only these.
+    assert.deepEqual(keys.slice(0, 6), ['case', 'command', 'files', 'options', 'message', 'where']);
     return lines
         .map((l) => Object.fromEntries(l.split('\t').map((v, k) => [keys[k], v])))
         .filter((r) => r.where.split(',').some((w) => w === 'page' || w === 'all'))
