@@ -13,7 +13,8 @@ const gui::WindowLibrary& WindowLibrary() {
     static const gui::WindowLibrary* library = nullptr;
     if (library) return *library;
     const std::string needed = std::string("the window's library ") + gui::WindowLibraryFile +
-                               ", which the window and PNG pictures need, ";
+                               " (beside the program, or in lib/vortel beside its bin folder), "
+                               "which the window and pictures drawn with Qt need, ";
     // Found through the program's run path: beside it in the build tree, in lib/vortel beside
     // its bin folder once installed.
     void* handle = dlopen(gui::WindowLibraryFile, RTLD_NOW | RTLD_LOCAL);
