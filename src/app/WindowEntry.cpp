@@ -46,12 +46,14 @@ int RunWindow(int argc, char** argv, const std::string& screenshotPath) {
             stderr);
         return 1;
     }
+    const gui::WindowLibrary* window = nullptr;
     try {
-        return WindowLibrary().RunWindow(argc, argv, screenshotPath);
+        window = &WindowLibrary();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vortel: %s\n", e.what());
         return 1;
     }
+    return window->RunWindow(argc, argv, screenshotPath);
 #else
     (void)argc;
     (void)argv;
