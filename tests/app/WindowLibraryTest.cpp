@@ -23,8 +23,13 @@ TEST(WindowLibrary, WithoutItOnlyWhatQtDrawsIsRefused) {
         !fs::exists(built.parent_path() / "libvortel-window.so"))
         GTEST_SKIP() << "this build of the program has no window's library";
     TempFolder folder;
-    const fs::path program = folder / "vortel";
+    fs::create_directory(folder / "bin");
+    const fs::path program = folder / "bin" / "vortel";
     fs::copy_file(built, program);
+    // A library in the current folder is not the program's: it is never loaded from there.
+    fs::copy_file(built.parent_path() / "libvortel-window.so", folder / "libvortel-window.so");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
     for (const char* name : {"tomato-r.txt", "pepper-r.txt"})
         fs::copy_file(test::DataFile(std::string("cartesian/") + name), folder / name);
     folder.Write("general.txt",
@@ -53,6 +58,7 @@ TEST(WindowLibrary, WithoutItOnlyWhatQtDrawsIsRefused) {
         RunProgram(program, {"cartesian", "--figure", (folder / "f.svg").string(), a, b});
     EXPECT_EQ(svg.status, 0) << svg.err;
     EXPECT_TRUE(fs::exists(folder / "f.svg"));
+    fs::current_path(before);
 }
 
 }  // namespace
