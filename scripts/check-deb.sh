@@ -28,6 +28,10 @@ test -x "$installed"
 test -f /usr/share/applications/vortel.desktop
 test -f /usr/share/icons/hicolor/scalable/apps/vortel.svg
 "$installed" --help
+# The window's library is loaded from its installed place.
+test -f /usr/lib/vortel/libvortel-window.so
+QT_QPA_PLATFORM=offscreen "$installed" --screenshot "$work/window.png"
+test -s "$work/window.png"
 
 # The example with the clock fixed: the installed program must write the report the program
 # just built writes.

@@ -24,8 +24,7 @@
 #include "shell/mainwindow/App.h"
 
 #ifdef VORTEL_WITH_GUI
-#include "gui/DifferencesFigure.h"
-#include "gui/SvgPicture.h"
+#include "app/WindowLibraryLoader.h"
 #endif
 
 namespace vortel {
@@ -105,7 +104,7 @@ void WritePaperFiles(const CartesianBatchOptions& o, const CartesianResult& resu
             const FigureSizeMm mm = MeansFigureSize(result, o.Means);
             files.Create(o.MeansFigure)
                 .Writer()
-                .Text(PngOfSvg(svg, mm.Width, mm.Height, MeansFigureDpi));
+                .Text(WindowLibrary().PngOfSvg(svg, mm.Width, mm.Height, MeansFigureDpi));
         } else
 #endif
             files.Create(o.MeansFigure).Writer().Text(svg);
@@ -149,6 +148,19 @@ int RunCartesianCommand(const std::vector<std::string>& args) {
          {std::pair{"--figure", &o.Figure}, std::pair{"--means-figure", &o.MeansFigure},
           std::pair{"--paper-table", &o.PaperTable}})
         if (auto problem = OutputNameProblem(option, *name)) return Refused(CommandName, *problem);
+#ifdef VORTEL_WITH_GUI
+    // A PNG is drawn by the window's library; one that is missing stops the command before the
+    // test rather than after it. An SVG figure is written without it.
+    const bool figureByQt = !o.Figure.empty() && !EndsWithCaseless(o.Figure, ".svg");
+    const bool drawsByQt = figureByQt || EndsWithCaseless(o.MeansFigure, ".png");
+    if (drawsByQt) {
+        try {
+            WindowLibrary();
+        } catch (const std::exception& e) {
+            return Refused(CommandName, e.what());
+        }
+    }
+#endif
 
     CartesianRequest request;
     request.Files = o.Files;
@@ -192,14 +204,18 @@ int RunCartesianCommand(const std::vector<std::string>& args) {
 #ifdef VORTEL_WITH_GUI
     if (failure.empty()) {
         try {
-            if (!o.Figure.empty() || EndsWithCaseless(o.MeansFigure, ".png")) {
+            if (drawsByQt) {
                 DrawWithoutDisplay(CommandName, [&] {
                     WritePaperFiles(o, result, transaction);
-                    if (!o.Figure.empty()) gui::SaveDifferencesFigure(output.Differences, o.Figure);
+                    if (figureByQt)
+                        WindowLibrary().SaveDifferencesFigure(output.Differences, o.Figure);
                 });
             } else {
                 WritePaperFiles(o, result, transaction);
             }
+            if (!o.Figure.empty() && !figureByQt)
+                SaveDifferencesFigureFile(o.Figure,
+                                          [&] { return DifferencesFigureSvg(output.Differences); });
         } catch (const std::exception& e) {
             failure = e.what();
         }

@@ -15,7 +15,7 @@
 #include "sortcount/SortCount.h"
 
 #ifdef VORTEL_WITH_GUI
-#include "gui/NormalityChart.h"
+#include "app/WindowLibraryLoader.h"
 #endif
 
 namespace vortel {
@@ -42,7 +42,17 @@ int RunSortCountCommand(const std::vector<std::string>& args) {
     const std::string& file = o.Files.front();
     if (auto problem = InputFileProblem(file))
         return Refused(CommandName, "cannot read \"" + file + "\": " + *problem);
-#ifndef VORTEL_WITH_GUI
+#ifdef VORTEL_WITH_GUI
+    // The chart is drawn by the window's library; one that is missing stops the command before
+    // any file is written.
+    if (!o.Chart.empty()) {
+        try {
+            WindowLibrary();
+        } catch (const std::exception& e) {
+            return Refused(CommandName, e.what());
+        }
+    }
+#else
     if (!o.Chart.empty())
         return Refused(CommandName, "--chart: this vortel was built without charts");
 #endif
@@ -75,8 +85,9 @@ int RunSortCountCommand(const std::vector<std::string>& args) {
 #ifdef VORTEL_WITH_GUI
         if (failure.empty()) {
             try {
-                DrawWithoutDisplay(CommandName,
-                                   [&] { gui::SaveNormalityChart(*result.View, o.Chart); });
+                DrawWithoutDisplay(CommandName, [&] {
+                    WindowLibrary().SaveNormalityChart(*result.View, o.Chart);
+                });
             } catch (const std::exception& e) {
                 failure = e.what();
             }

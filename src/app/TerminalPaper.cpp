@@ -11,7 +11,7 @@
 
 #ifdef VORTEL_WITH_GUI
 #include "app/BatchSupport.h"
-#include "gui/SvgPicture.h"
+#include "app/WindowLibraryLoader.h"
 #endif
 
 namespace vortel {
@@ -129,8 +129,9 @@ void AskAndWritePaperFiles(Dialogues& ui, std::ostream& out, const PaperSource& 
 #ifdef VORTEL_WITH_GUI
         if (Lower(fs::path(figurePath).extension().string()) == ".png") {
             const FigureSizeMm mm = MeansFigureSize(source.Result, options);
-            DrawWithoutDisplay("--terminal",
-                               [&] { picture = PngOfSvg(svg, mm.Width, mm.Height, FigureDpi); });
+            DrawWithoutDisplay("--terminal", [&] {
+                picture = WindowLibrary().PngOfSvg(svg, mm.Width, mm.Height, FigureDpi);
+            });
         }
 #endif
         OutputSet files;

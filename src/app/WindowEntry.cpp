@@ -4,10 +4,9 @@
 #include "app/Commands.h"
 
 #ifdef VORTEL_WITH_GUI
-#include <QByteArray>
-#include <QtGlobal>
+#include <exception>
 
-#include "gui/GuiMain.h"
+#include "app/WindowLibraryLoader.h"
 #endif
 
 namespace vortel {
@@ -22,7 +21,7 @@ bool Set(const char* name) {
 // Only X11 and Wayland say through the environment whether there is a screen; Windows and
 // macOS always have one.
 bool HasDisplay() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#if defined(__unix__) && !defined(__APPLE__)
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 #else
     return true;
@@ -36,7 +35,7 @@ int RunWindow(int argc, char** argv, const std::string& screenshotPath) {
 #ifdef VORTEL_WITH_GUI
     if (!screenshotPath.empty()) {
         // A picture needs no screen.
-        if (!Set("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        if (!Set("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     } else if (!HasDisplay()) {
         std::fputs(
             "vortel: no display to open the window on.\n"
@@ -47,7 +46,14 @@ int RunWindow(int argc, char** argv, const std::string& screenshotPath) {
             stderr);
         return 1;
     }
-    return gui::RunMainWindow(argc, argv, screenshotPath);
+    const gui::WindowLibrary* window = nullptr;
+    try {
+        window = &WindowLibrary();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vortel: %s\n", e.what());
+        return 1;
+    }
+    return window->RunWindow(argc, argv, screenshotPath);
 #else
     (void)argc;
     (void)argv;

@@ -5,7 +5,6 @@
 
 #include "gui/SvgPicture.h"
 #include "report/DifferencesSvg.h"
-#include "shell/base/OutputFile.h"
 #include "shell/base/RunStopped.h"
 
 namespace vortel::gui {
@@ -16,15 +15,9 @@ std::string DifferencesFigurePng(const std::string& svg) {
 
 void SaveDifferencesFigure(const std::string& svg, const std::string& path) {
     const bool asSvg = QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive);
-    try {
-        if (!asSvg && QCoreApplication::instance() == nullptr)
-            throw RunStopped("no Qt application is running.");
-        OutputSet files;
-        files.Create(path).Writer().Text(asSvg ? svg : DifferencesFigurePng(svg));
-        files.CommitAll();
-    } catch (const std::exception& e) {
-        throw RunStopped("Cannot write the figure \"" + path + "\": " + e.what());
-    }
+    if (!asSvg && QCoreApplication::instance() == nullptr)
+        throw RunStopped("Cannot write the figure \"" + path + "\": no Qt application is running.");
+    SaveDifferencesFigureFile(path, [&] { return asSvg ? svg : DifferencesFigurePng(svg); });
 }
 
 void SaveDifferencesFigure(const std::vector<PairDifferences>& pairs, const std::string& path) {

@@ -5,6 +5,8 @@
 
 #include "report/SvgDrawing.h"
 #include "shell/base/NumberText.h"
+#include "shell/base/OutputFile.h"
+#include "shell/base/RunStopped.h"
 
 namespace vortel {
 
@@ -145,6 +147,17 @@ std::string DifferencesFigureSvg(const std::vector<PairDifferences>& pairs) {
         s += Panel(pairs[k], 8 + column * PanelWidth, KeyHeight + row * PanelHeight);
     }
     return s + SvgEnd;
+}
+
+void SaveDifferencesFigureFile(const std::string& path,
+                               const std::function<std::string()>& picture) {
+    try {
+        OutputSet files;
+        files.Create(path).Writer().Text(picture());
+        files.CommitAll();
+    } catch (const std::exception& e) {
+        throw RunStopped("Cannot write the figure \"" + path + "\": " + e.what());
+    }
 }
 
 }  // namespace vortel

@@ -3,6 +3,7 @@
 // the histogram of its differences with 0, the mean and both intervals marked.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,11 @@ namespace vortel {
 
 // The whole drawing, UTF-8, sized in CSS pixels; texts from the data are escaped.
 std::string DifferencesFigureSvg(const std::vector<PairDifferences>& pairs);
+
+// Writes the figure to `path` on its own, the bytes `picture` makes (the drawing, or a PNG of
+// it). An earlier file of the same name stays until the new one is complete; a failure throws
+// RunStopped naming the file.
+void SaveDifferencesFigureFile(const std::string& path,
+                               const std::function<std::string()>& picture);
 
 }  // namespace vortel

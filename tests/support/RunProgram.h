@@ -14,5 +14,7 @@ struct ProgramResult {
 // Runs vortel with the arguments, each passed as it is (blanks, quotes and any other bytes
 // included), and captures both streams in files outside every folder a test looks at.
 ProgramResult RunVortel(const std::vector<std::string>& args);
+// The same for the program at `program`.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace vortel::test
