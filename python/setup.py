@@ -26,7 +26,9 @@ setup(
             include_dirs=[tree],
             cxx_std=20,
             define_macros=[("NDEBUG", None)],
-            extra_compile_args=["-O2", "-g0"],
+            # -O3, as the program's release build: at -O2 a test of 20 x B = 2000 takes twice as
+            # long (bench/bindings-bench.sh). No fast-math: the numbers are the same to the bit.
+            extra_compile_args=["-O3", "-g0"],
         )
     ],
     cmdclass={"build_ext": build_ext},

@@ -4,13 +4,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bindings/ScriptedTest.h"
 #include "cartesian/GivenTreatments.h"
-#include "report/ResultsCsv.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
 #include "sortcount/SortCount.h"
@@ -113,11 +113,8 @@ std::vector<vortel::GivenTreatment> GivenOf(const std::vector<std::optional<std:
 py::dict Run(const std::vector<std::optional<std::string>>& names, const py::list& values,
              const std::vector<std::vector<double>>& n,
              const std::vector<std::vector<double>>& original, const std::string& parameter,
-             const py::object& transform, const py::object& reversed,
-             const std::optional<std::string>& folder, const std::optional<std::string>& code,
-             bool csv) {
-    vortel::CartesianResult result;
-    vortel::CartesianOutput output;
+             const py::object& transform, const py::object& reversed) {
+    auto finished = std::make_shared<vortel::scripted::FinishedTest>();
     std::string failure;
     bool stopped = false;
     try {
@@ -136,14 +133,9 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
         options.Reversed = reversed.cast<bool>();
         std::vector<vortel::GivenTreatment> given = GivenOf(names, values, n, original);
         py::gil_scoped_release free;
-        vortel::CartesianRequest request = vortel::RequestOfGiven(std::move(given), options);
-        if (folder) {
-            output.Folder = *folder;
-            if (code) request.Code = *code;
-            request.CsvTables = csv;
-        }
-        result =
-            vortel::scripted::RunInterruptible(request, folder ? &output : nullptr, Interrupted);
+        const vortel::CartesianRequest request =
+            vortel::RequestOfGiven(std::move(given), options);
+        *finished = vortel::scripted::RunInterruptible(request, Interrupted);
     } catch (const vortel::CommandStopped&) {
         stopped = true;
     } catch (const vortel::RunStopped& e) {
@@ -153,6 +145,7 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
     if (stopped) throw py::error_already_set();
     if (!failure.empty()) throw py::value_error(failure);
 
+    const vortel::CartesianResult& result = finished->Result;
     py::dict out;
     out["parameter"] = result.Parameter;
     out["treatments"] = ColumnsOf(vortel::scripted::TreatmentColumns(result));
@@ -160,16 +153,26 @@ py::dict Run(const std::vector<std::optional<std::string>>& names, const py::lis
     out["F"] = result.F;
     out["df"] = py::make_tuple(result.DfBetween, result.DfWithin);
     out["sidak"] = result.SidakAlpha;
-    if (folder) {
-        std::vector<std::string> files{output.Report.string()};
-        if (csv) {
-            const vortel::ResultsCsvPaths paths = vortel::ResultsCsvPathsFor(output.Report);
-            files.push_back(paths.Pairs.string());
-            files.push_back(paths.Treatments.string());
-        }
-        out["files"] = files;
-    }
+    // The report is written from this, not from the values: the test does not run again.
+    out["finished"] = finished;
     return out;
+}
+
+std::vector<std::string> WriteReport(const vortel::scripted::FinishedTest& finished,
+                                     const std::string& folder,
+                                     const std::optional<std::string>& code, bool csv) {
+    std::vector<std::string> files;
+    std::string failure;
+    {
+        py::gil_scoped_release free;
+        try {
+            files = vortel::scripted::WriteReport(finished, folder, code, csv);
+        } catch (const vortel::RunStopped& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) throw py::value_error(failure);
+    return files;
 }
 
 // The sort-and-count utility on values in memory: what its three files hold, as columns.
@@ -217,8 +220,13 @@ py::dict SortCount(const Values& values, int decimals) {
 PYBIND11_MODULE(_core, m) {
     m.doc() =
         "The compiled core of the vortel package; use vortel.cartesian_test and vortel.sort_count.";
+    py::class_<vortel::scripted::FinishedTest, std::shared_ptr<vortel::scripted::FinishedTest>>(
+        m, "FinishedTest", "A finished test's result, from which its report is written.");
     m.def("run", &Run, py::arg("names"), py::arg("values"), py::arg("n"), py::arg("original"),
-          py::arg("parameter"), py::arg("transform"), py::arg("reversed"), py::arg("folder"),
-          py::arg("code"), py::arg("csv"));
+          py::arg("parameter"), py::arg("transform"), py::arg("reversed"));
+    m.def("write_report", &WriteReport, py::arg("finished"), py::arg("folder"), py::arg("code"),
+          py::arg("csv"));
+    m.def("tests_run", &vortel::scripted::TestsRun,
+          "How many tests this process has run (write_report runs none).");
     m.def("sort_count", &SortCount, py::arg("values"), py::arg("decimals"));
 }

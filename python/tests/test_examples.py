@@ -1,10 +1,14 @@
 import dataclasses
+import gc
+import pickle
 import re
+import weakref
 
 import numpy as np
 import pytest
 
 import vortel
+from vortel import _core
 from conftest import EXAMPLES, GOLDEN, GOLDEN_REPORT, golden_rows, read_long
 
 
@@ -45,7 +49,10 @@ def test_examples_give_the_desktops_tables_to_the_last_digit():
 
 def test_write_report_writes_the_desktops_bytes(tmp_path, fixed_clock):
     result = examples_test()
+    runs = _core.tests_run()
     files = result.write_report(tmp_path, csv=True)
+    # Written from the result: the test did not run again.
+    assert _core.tests_run() == runs
     stem = GOLDEN_REPORT[: -len(".txt")]
     assert [f.split("/")[-1] for f in files] == [GOLDEN_REPORT, stem + " pairs.csv", stem + " treatments.csv"]
     for path, golden in zip(files, ("report.txt", "pairs.csv", "treatments.csv")):
@@ -54,6 +61,35 @@ def test_write_report_writes_the_desktops_bytes(tmp_path, fixed_clock):
     [coded] = result.write_report(str(tmp_path), code="K")
     assert re.search(r"-r_K [0-9]+\.txt$", coded)
     assert open(files[0], "rb").read() == (GOLDEN / "examples-report.txt").read_bytes()
+
+
+def test_write_report_needs_no_value_of_the_test(tmp_path, fixed_clock):
+    # The values are gone once the test has run: the report can only come from its result.
+    values = {"A": np.array([0.31, 0.29, 0.30, 0.32]), "B": np.array([0.24, 0.26, 0.25, 0.27])}
+    watched = weakref.ref(values["A"])
+    result = vortel.cartesian_test(values, n=20, original={"A": 0.30, "B": 0.25})
+    del values
+    gc.collect()
+    assert watched() is None
+    [report] = result.write_report(tmp_path)
+    assert "Cartesian paired test began at:" in open(report).read()
+    # Pickled, the numbers go and the report's part stays behind, said so.
+    restored = pickle.loads(pickle.dumps(result))
+    assert restored.pairs == result.pairs
+    with pytest.raises(ValueError, match="unpickled"):
+        restored.write_report(tmp_path)
+
+
+def test_write_report_writes_all_files_or_none(tmp_path, fixed_clock):
+    result = examples_test()
+    stem = GOLDEN_REPORT[: -len(".txt")]
+    # A folder where the pairs table would go: the report must not stand without it.
+    (tmp_path / (stem + " pairs.csv")).mkdir()
+    (tmp_path / (stem + " treatments.csv")).write_bytes(b"earlier")
+    with pytest.raises(ValueError):
+        result.write_report(tmp_path, csv=True)
+    assert sorted(p.name for p in tmp_path.iterdir()) == [stem + " pairs.csv", stem + " treatments.csv"]
+    assert (tmp_path / (stem + " treatments.csv")).read_bytes() == b"earlier"
 
 
 def test_long_dataframe_gives_what_the_dict_gives():

@@ -55,18 +55,6 @@ def test_ctrl_c_stops_a_test_at_a_million_values():
 
 
 @posix
-def test_ctrl_c_in_write_report_leaves_no_file(tmp_path):
-    # A result of the million values, made without running them (write_report runs them again).
-    result = vortel.cartesian_test({"A": [0.3, 0.2], "B": [0.1, 0.2]}, n=5, original=0.2)
-    values = million_values()
-    result._given.update(names=list(values), values=list(values.values()), n=[[30]] * 5, original=[[0.3]] * 5)
-    # The files are put back before the interrupt is raised, so the core's own stop is waited
-    # for; what this test holds to is that no file is left.
-    assert interrupted_soon(lambda: result.write_report(tmp_path, csv=True)) < HANG
-    assert list(tmp_path.iterdir()) == []
-
-
-@posix
 def test_ctrl_c_while_the_values_are_converted():
     # Lists, not arrays: the conversion alone takes a while, and is where the interrupt lands.
     rng = np.random.default_rng(3)

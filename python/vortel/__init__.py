@@ -88,14 +88,15 @@ class CartesianResult:
     """What a test found: .treatments and .pairs (lists of rows in report order), .F, .df
     (between, within), .sidak, .letters (name -> letters), .parameter."""
 
-    def __init__(self, found: dict, given: dict):
+    def __init__(self, found: dict):
         self.parameter: str = found["parameter"]
         self.treatments: list[TreatmentRow] = _rows(TreatmentRow, found["treatments"])
         self.pairs: list[PairRow] = _rows(PairRow, found["pairs"])
         self.F: float = found["F"]
         self.df: tuple[float, float] = tuple(found["df"])
         self.sidak: float = found["sidak"]
-        self._given = given
+        # The core's own result, from which the report is written: no input value is kept.
+        self._finished = found["finished"]
 
     @property
     def letters(self) -> dict[str, str]:
@@ -114,13 +115,22 @@ class CartesianResult:
 
     def write_report(self, folder, code: str | None = None, csv: bool = False) -> list[str]:
         """Writes the report (and with csv=True its two CSV tables) into folder, with the
-        desktop program's bytes and names; returns the paths, report first. The test runs
-        again on the values it was given. SOURCE_DATE_EPOCH fixes the report's times."""
+        desktop program's bytes and names; returns the paths, report first. They are written
+        from this result, without running the test again: the report's times are those of the
+        test (SOURCE_DATE_EPOCH, set while cartesian_test ran, fixes them)."""
         folder = os.fspath(folder)
+        if self._finished is None:
+            raise ValueError(
+                "this result was unpickled and no longer holds what its report needs; "
+                "run cartesian_test again to write it"
+            )
         if not os.path.isdir(folder):
             raise ValueError(f'there is no folder "{folder}"')
-        found = _core.run(**self._given, folder=os.path.abspath(folder), code=code, csv=csv)
-        return found["files"]
+        return _core.write_report(self._finished, os.path.abspath(folder), code, csv)
+
+    def __getstate__(self) -> dict:
+        # The numbers pickle; the core's part, which writes the report, stays in this process.
+        return {**self.__dict__, "_finished": None}
 
     def __repr__(self) -> str:
         lines = [
@@ -287,8 +297,7 @@ def cartesian_test(
         transform=transform,
         reversed=reversed,
     )
-    found = _core.run(**given, folder=None, code=None, csv=False)
-    return CartesianResult(found, given)
+    return CartesianResult(_core.run(**given))
 
 
 @dataclass(frozen=True)

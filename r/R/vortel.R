@@ -87,21 +87,24 @@ cartesian_test <- function(x, n, original, parameter = NULL, transform = "none",
                 n = unname(n_rows), original = unname(original_rows),
                 parameter = as.character(parameter)[1L], transform = transform,
                 reversed = reversed)
-  out <- run_test(input, NULL, NULL, FALSE)
+  out <- run_test(input)
   structure(list(parameter = out$parameter,
                  treatments = as_frame(out$treatments),
                  pairs = as_frame(out$pairs),
                  F = out$F, df = out$df, sidak = out$sidak,
-                 input = input),
+                 finished = out$finished, input = input),
             class = "vortel_test")
 }
 
-run_test <- function(input, folder, code, csv) {
+run_test <- function(input) {
   out <- .Call(vortel_run, input$names, input$values, input$n, input$original,
-               input$parameter, input$transform, input$reversed, folder, code, csv)
+               input$parameter, input$transform, input$reversed)
   if (!is.null(out$error)) stop(vortel_error(out$error, sys.call(-1L)))
   out
 }
+
+# How many tests the package has run in this session.
+tests_run <- function() .Call(vortel_tests_run)
 
 as_frame <- function(columns) {
   as.data.frame(columns, stringsAsFactors = FALSE, check.names = FALSE)
@@ -158,8 +161,14 @@ write_report <- function(x, dir, code = NULL, csv = FALSE) {
   if (!inherits(x, "vortel_test")) stop(vortel_error("`x` must be a result of cartesian_test()"))
   if (!dir.exists(dir)) stop(vortel_error(sprintf("there is no folder \"%s\"", dir)))
   if (!is.null(code)) code <- as.character(code)[1L]
-  out <- run_test(x$input, normalizePath(dir), code, isTRUE(csv))
-  invisible(out$files)
+  write <- function(finished) .Call(vortel_write_report, finished, normalizePath(dir), code,
+                                    isTRUE(csv))
+  files <- write(x$finished)
+  # Restored from a saved session, the result has lost the core's part (the report's header
+  # and the test's times): only then is the test run again, on the values it was given.
+  if (is.null(files)) files <- write(run_test(x$input)$finished)
+  if (is.list(files)) stop(vortel_error(files$error))
+  invisible(files)
 }
 
 csv_number <- function(x) .Call(vortel_csv_number, as.numeric(x))

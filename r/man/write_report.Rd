@@ -17,12 +17,17 @@ write_report(x, dir, code = NULL, csv = FALSE)
     beside the report.}
 }
 \details{
-The test is run again on the values it was given (the result does not keep
-what the report needs beyond its numbers), so it takes as long as the test,
-and it can be interrupted. An earlier file of the same name is never
-overwritten: the report takes the next free name, as the desktop's does. The
-report's dates and times are the machine's clock, or the instant
-\env{SOURCE_DATE_EPOCH} names, for reports reproducible byte for byte.
+The files are written from the result, without running the test again: the
+result keeps what the report needs beyond its numbers. The report's dates and
+times (and the date and time in its file name) are those of the test's own
+run: when \code{cartesian_test} began, and when it had compared the pairs.
+They are the machine's clock, or the instant \env{SOURCE_DATE_EPOCH} names
+while \code{cartesian_test} runs, for reports reproducible byte for byte. A
+result restored from a saved session (\code{saveRDS}) has lost that part, so
+for it the test is run again on the values it was given, with that run's
+times. An earlier file of the same name is never overwritten: the report
+takes the next free name, as the desktop's does. All the files are written, or
+none.
 }
 \value{
 The paths of the files written, report first, invisibly.

@@ -3,6 +3,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rcpp.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ Rcpp::List ColumnsOf(const std::vector<Column>& columns) {
     list.names() = names;
     return list;
 }
+
+// The core's result held by R, freed when R collects it.
+using Finished = Rcpp::XPtr<vortel::scripted::FinishedTest>;
 
 SEXP Failure(const std::string& message) {
     return Rcpp::List::create(Rcpp::Named("error") = message);
@@ -114,11 +118,11 @@ vortel::GivenOptions OptionsOf(SEXP parameterS, SEXP transformS, SEXP reversedS)
 }  // namespace
 
 // From R's side: the names (NA for a missing one), each treatment's values as given, n and the
-// original estimate as lists of the numbers each treatment's rows give; folder NULL for no files.
-// Returns the result's columns, or a list holding only `error`, the core's message, for R to
-// raise as its own error.
+// original estimate as lists of the numbers each treatment's rows give. Returns the result's
+// columns and `finished`, the core's result to write the report from, or a list holding only
+// `error`, the core's message, for R to raise as its own error.
 extern "C" SEXP vortel_run(SEXP namesS, SEXP valuesS, SEXP nS, SEXP originalS, SEXP parameterS,
-                           SEXP transformS, SEXP reversedS, SEXP folderS, SEXP codeS, SEXP csvS) {
+                           SEXP transformS, SEXP reversedS) {
     BEGIN_RCPP
     const Rcpp::CharacterVector names(namesS);
     const Rcpp::List values(valuesS), n(nS), original(originalS);
@@ -140,22 +144,15 @@ extern "C" SEXP vortel_run(SEXP namesS, SEXP valuesS, SEXP nS, SEXP originalS, S
     } catch (const vortel::RunStopped& e) {
         return Failure(e.what());
     }
-    const bool withFiles = !Rf_isNull(folderS);
-    vortel::CartesianResult result;
-    vortel::CartesianOutput output;
+    auto finished = std::make_unique<vortel::scripted::FinishedTest>();
     try {
-        if (withFiles) {
-            output.Folder = Rcpp::as<std::string>(folderS);
-            if (!Rf_isNull(codeS)) request.Code = Rcpp::as<std::string>(codeS);
-            request.CsvTables = Rcpp::as<bool>(csvS);
-        }
-        result =
-            vortel::scripted::RunInterruptible(request, withFiles ? &output : nullptr, Interrupted);
+        *finished = vortel::scripted::RunInterruptible(request, Interrupted);
     } catch (const vortel::CommandStopped&) {
         throw Rcpp::internal::InterruptedException();
     } catch (const vortel::RunStopped& e) {
         return Failure(e.what());
     }
+    const vortel::CartesianResult& result = finished->Result;
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("parameter") = result.Parameter,
         Rcpp::Named("treatments") = ColumnsOf(vortel::scripted::TreatmentColumns(result)),
@@ -164,16 +161,36 @@ extern "C" SEXP vortel_run(SEXP namesS, SEXP valuesS, SEXP nS, SEXP originalS, S
         Rcpp::Named("df") = Rcpp::NumericVector::create(Rcpp::Named("between") = result.DfBetween,
                                                         Rcpp::Named("within") = result.DfWithin),
         Rcpp::Named("sidak") = result.SidakAlpha);
-    if (withFiles) {
-        Rcpp::CharacterVector files = {output.Report.string()};
-        if (Rcpp::as<bool>(csvS)) {
-            const vortel::ResultsCsvPaths csv = vortel::ResultsCsvPathsFor(output.Report);
-            files.push_back(csv.Pairs.string());
-            files.push_back(csv.Treatments.string());
-        }
-        out["files"] = files;
-    }
+    // The report is written from this, not from the values: the test does not run again.
+    out["finished"] = Finished(finished.release());
     return out;
+    END_RCPP
+}
+
+// Writes the report (and with csv the CSV tables) of `finished` into folder under code (NULL
+// for none); the paths, report first, or a list holding only `error`.
+extern "C" SEXP vortel_write_report(SEXP finishedS, SEXP folderS, SEXP codeS, SEXP csvS) {
+    BEGIN_RCPP
+    // A result restored from a saved session has lost the core's part; R runs the test again.
+    if (TYPEOF(finishedS) != EXTPTRSXP || R_ExternalPtrAddr(finishedS) == nullptr)
+        return R_NilValue;
+    const Finished finished(finishedS);
+    std::optional<std::string> code;
+    if (!Rf_isNull(codeS)) code = Rcpp::as<std::string>(codeS);
+    try {
+        const std::vector<std::string> files = vortel::scripted::WriteReport(
+            *finished, Rcpp::as<std::string>(folderS), code, Rcpp::as<bool>(csvS));
+        return Rcpp::CharacterVector(files.begin(), files.end());
+    } catch (const vortel::RunStopped& e) {
+        return Failure(e.what());
+    }
+    END_RCPP
+}
+
+// How many tests the package has run in this session: write_report runs none.
+extern "C" SEXP vortel_tests_run() {
+    BEGIN_RCPP
+    return Rf_ScalarReal(static_cast<double>(vortel::scripted::TestsRun()));
     END_RCPP
 }
 
@@ -189,7 +206,9 @@ extern "C" SEXP vortel_csv_number(SEXP xS) {
 
 extern "C" void R_init_vortel(DllInfo* dll) {
     static const R_CallMethodDef calls[] = {
-        {"vortel_run", reinterpret_cast<DL_FUNC>(&vortel_run), 10},
+        {"vortel_run", reinterpret_cast<DL_FUNC>(&vortel_run), 7},
+        {"vortel_write_report", reinterpret_cast<DL_FUNC>(&vortel_write_report), 4},
+        {"vortel_tests_run", reinterpret_cast<DL_FUNC>(&vortel_tests_run), 0},
         {"vortel_csv_number", reinterpret_cast<DL_FUNC>(&vortel_csv_number), 1},
         {nullptr, nullptr, 0}};
     R_registerRoutines(dll, nullptr, calls, nullptr, nullptr);

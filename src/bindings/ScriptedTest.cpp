@@ -1,12 +1,14 @@
 #include "bindings/ScriptedTest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
 #include <memory>
 #include <thread>
 
+#include "report/ResultsCsv.h"
 #include "shell/base/RunStopped.h"
 #include "shell/base/StopToken.h"
 
@@ -27,28 +29,32 @@ void CopyInterruptible(const double* from, std::size_t count, std::vector<double
 
 namespace {
 
-// What the test's thread works on, owned with it: a test without files that is interrupted is
-// left to end on its own, and nothing it reads may go before it does.
+// What the test's thread works on, owned with it: a test that is interrupted is left to end on
+// its own, and nothing it reads may go before it does.
 struct Run {
     CartesianRequest Request;
     StopToken Stop;
+    std::shared_ptr<const ReportRecord> Record;
     std::promise<CartesianResult> Result;
 };
 
-// How long an interrupted test without files is waited for before it is left to end alone.
+// How long an interrupted test is waited for before it is left to end alone.
 constexpr auto StopWait = std::chrono::milliseconds(300);
+
+std::atomic<std::uint64_t> testsRun{0};
 
 }  // namespace
 
-CartesianResult RunInterruptible(const CartesianRequest& request, CartesianOutput* output,
-                                 const std::function<bool()>& interrupted) {
+FinishedTest RunInterruptible(const CartesianRequest& request,
+                              const std::function<bool()>& interrupted) {
     auto run = std::make_shared<Run>();
     run->Request = request;
     std::future<CartesianResult> result = run->Result.get_future();
-    std::thread([run, output] {
+    ++testsRun;
+    std::thread([run] {
         RunControl control;
         control.Stop = &run->Stop;
-        control.Output = output;
+        control.KeepRecord = &run->Record;
         try {
             run->Result.set_value(RunCartesianTest(run->Request, control));
         } catch (...) {
@@ -58,15 +64,33 @@ CartesianResult RunInterruptible(const CartesianRequest& request, CartesianOutpu
     while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (!interrupted()) continue;
         run->Stop.Request();
-        // Files must stand or be put back before the caller goes on: a test writing them is
-        // waited for.
-        if (output)
-            result.wait();
-        else
-            result.wait_for(StopWait);
+        result.wait_for(StopWait);
         throw CommandStopped();
     }
-    return result.get();
+    // The record is set before the result is: get() has seen it.
+    CartesianResult found = result.get();
+    return {std::move(found), run->Record};
+}
+
+std::uint64_t TestsRun() { return testsRun; }
+
+std::vector<std::string> WriteReport(const FinishedTest& test, const std::string& folder,
+                                     const std::optional<std::string>& code, bool csv) {
+    CartesianRequest request;
+    if (code) request.Code = *code;
+    request.CsvTables = csv;
+    CartesianOutput output;
+    output.Folder = folder;
+    RunControl control;
+    control.Output = &output;
+    WriteCartesianReport(test.Result, *test.Record, request, control);
+    std::vector<std::string> files{output.Report.string()};
+    if (csv) {
+        const ResultsCsvPaths paths = ResultsCsvPathsFor(output.Report);
+        files.push_back(paths.Pairs.string());
+        files.push_back(paths.Treatments.string());
+    }
+    return files;
 }
 
 namespace {

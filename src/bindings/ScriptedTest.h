@@ -3,7 +3,10 @@
 // laid out as the columns of the CSV tables.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +20,27 @@ namespace vortel::scripted {
 void CopyInterruptible(const double* from, std::size_t count, std::vector<double>& out,
                        const std::function<bool()>& interrupted);
 
+// A script's finished test: its result, and what writing its report later needs.
+struct FinishedTest {
+    CartesianResult Result;
+    std::shared_ptr<const ReportRecord> Record;
+};
+
 // Runs the test on a thread of its own and asks `interrupted` every 50 ms on the calling thread,
 // which is the only one an interpreter lets look at its interrupts. When it says yes, the test
-// is stopped and CommandStopped is thrown: at once for a test without files (it ends on its own
-// thread a moment later), once the files are put back for a test with them (or stand, for a
-// test that had finished when asked).
-CartesianResult RunInterruptible(const CartesianRequest& request, CartesianOutput* output,
-                                 const std::function<bool()>& interrupted);
+// is stopped and CommandStopped is thrown at once (the test ends on its own thread a moment
+// later).
+FinishedTest RunInterruptible(const CartesianRequest& request,
+                              const std::function<bool()>& interrupted);
+
+// How many tests RunInterruptible has run in this process: a script's report must not run one.
+std::uint64_t TestsRun();
+
+// Writes the report of `test` (and its CSV tables with `csv`) into `folder`, from its result
+// alone; the paths written, the report first. RunStopped where they cannot be written, with
+// none of them left.
+std::vector<std::string> WriteReport(const FinishedTest& test, const std::string& folder,
+                                     const std::optional<std::string>& code, bool csv);
 
 // A column of one of the CSV tables, under the table's header: texts, numbers (whole numbers
 // among them) or logical values.

@@ -94,6 +94,19 @@ private:
 
 }  // namespace
 
+struct ReportRecord {
+    ReportHeader Header;
+    std::string BaseName;
+    std::string ParameterName;
+    std::string BeganText;
+    DateTime Began;
+    // Once the pairs were compared: a report written later tells when the test ended, not when
+    // someone asked for its files.
+    DateTime Ended;
+    // As the run drew it, before any draw for a report's name.
+    Random Generator;
+};
+
 // The test once its request is checked, in two steps: reading the treatments, then the pairs and
 // the report; a test split between instances (ExactPairShare.h) computes its share of the pairs
 // in between. `kept` holds what its files replace until they stand.
@@ -204,6 +217,17 @@ CartesianResult SplitTest::Run::Finish(const std::vector<ExactPairOutcome>* give
     TestSeams seams = Seams(control);
     OutputSet files(seams.output);
     CartesianResult result = CompareLoadedTreatments({s, s, s, s, s, s}, seams, files, given);
+    if (control.KeepRecord) {
+        auto record = std::make_shared<ReportRecord>();
+        record->Header = static_cast<const ReportHeader&>(s);
+        record->BaseName = s.OutputBaseName;
+        record->ParameterName = s.CurrentParameterName;
+        record->BeganText = s.TestBeganText;
+        record->Began = s.TestStartTime;
+        record->Ended = clock.Now();
+        record->Generator = random;
+        *control.KeepRecord = std::move(record);
+    }
     if (out) {
         PrintMultiCIofDifference({s, s, s, s, s, s}, result, seams, files);
         out->Report = s.ResultFileName;
@@ -316,6 +340,56 @@ CartesianResult SplitTest::Finish(const std::vector<ExactPairOutcome>& given,
     // The shares' sorted treatments are not needed past here.
     m_run->shareAhead.reset();
     return Guarded(m_own, control, [&] { return m_run->Finish(&given, control); });
+}
+
+namespace {
+
+// The one instant a report written after its test reads for both its name and its end.
+class InstantClock final : public Clock {
+public:
+    explicit InstantClock(DateTime at) : m_at(at) {}
+    DateTime Now() override { return m_at; }
+
+private:
+    DateTime m_at;
+};
+
+}  // namespace
+
+void WriteCartesianReport(const CartesianResult& result, const ReportRecord& record,
+                          const CartesianRequest& request, const RunControl& control) {
+    if (!control.Output)
+        throw RunStopped("A report was asked for without a folder to write it to.");
+    if (request.DetailFiles || request.FlowRecord) {
+        throw RunStopped(
+            "Detail files and a flow record are written while the test runs; run the test "
+            "with them.");
+    }
+    OutputTransaction own;
+    OutputTransaction* kept = KeptBy(own, control);
+    Guarded(own, control, [&] {
+        const auto state = std::make_unique<AnalysisState>();
+        AnalysisState& s = *state;
+        static_cast<ReportHeader&>(s) = record.Header;
+        s.OutputBaseName = record.BaseName;
+        s.CurrentParameterName = record.ParameterName;
+        s.TestBeganText = record.BeganText;
+        s.TestStartTime = record.Began;
+        s.CsvResults = request.CsvTables;
+        InstantClock clock(record.Ended);
+        Random drawn = record.Generator;
+        RequestQuestions answers(request.Code, control.Output);
+        TestEvents quiet;
+        TestSeams seams{clock, control.Generator ? *control.Generator : drawn,
+                        control.Events ? *control.Events : quiet, answers};
+        seams.stop = control.Stop;
+        seams.output = kept;
+        seams.folder = control.Output->Folder;
+        OutputSet files(kept);
+        PrintMultiCIofDifference({s, s, s, s, s, s}, result, seams, files);
+        control.Output->Report = s.ResultFileName;
+        return 0;
+    });
 }
 
 }  // namespace vortel

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace vortel {
 
 class OutputTransaction;
 struct AnalysisState;
+// What writing a finished test's report needs beside its result (the report's header, its base
+// name, the test's times); front ends hold it unopened.
+struct ReportRecord;
 
 // One treatment as an earlier bootstrap analysis gives it.
 struct TreatmentSamples {
@@ -85,6 +89,8 @@ struct RunControl {
     Random* Generator = nullptr;
     // As TestSeams::resultsReady.
     ResultsReadyHook ResultsReady{};
+    // Where given, the run leaves here what WriteCartesianReport needs to write its report later.
+    std::shared_ptr<const ReportRecord>* KeepRecord = nullptr;
 };
 
 // Runs the whole test. Stops with RunStopped, naming the file, treatment or value at fault, for
@@ -95,5 +101,15 @@ struct RunControl {
 // is written: with an output, files the run had already put in place (the flow record) are put
 // back as they were, at once without a transaction, else by the transaction's Restore().
 CartesianResult RunCartesianTest(const CartesianRequest& request, const RunControl& control);
+
+// Writes the report of a finished test (with the CSV tables where `request.CsvTables`; under
+// `request.Code`) into control.Output from its result and the record its run kept, without
+// comparing a pair again: the bytes its run would have written with that output, its times
+// those of the run (began; ended once its pairs were compared), whatever control.Time says. The
+// report's name goes to the next free one where taken; all files or none, as RunCartesianTest.
+// Detail files and a flow record need the run itself: asking for them, or giving no output, stops
+// with RunStopped.
+void WriteCartesianReport(const CartesianResult& result, const ReportRecord& record,
+                          const CartesianRequest& request, const RunControl& control);
 
 }  // namespace vortel

@@ -280,6 +280,56 @@ TEST(RunCartesianTest, OutputWritesTheFilesOfTheQuestions) {
     }
 }
 
+// A report written after its run, from the result and the record the run kept, has the bytes
+// the run writes with an output, times included, whenever it is written; files only the run
+// writes are refused, with nothing written.
+TEST(WriteCartesianReport, WritesWhatTheRunWritesWithoutComparingAgain) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.label);
+        for (const std::string& code : {std::string(NoCode), std::string("K")}) {
+            CartesianRequest request = c.request;
+            request.CsvTables = true;
+            request.Code = code;
+            test::TempFolder ran, later;
+            FixedClock clock(test::TestMoment);
+            CartesianOutput output{ran.Path()};
+            RunCartesianTest(request, {nullptr, nullptr, &clock, &output});
+
+            FixedClock runClock(test::TestMoment);
+            std::shared_ptr<const ReportRecord> record;
+            RunControl run{nullptr, nullptr, &runClock};
+            run.KeepRecord = &record;
+            const CartesianResult result = RunCartesianTest(c.request, run);
+            ASSERT_TRUE(record);
+            // An hour on: the report still tells the run's times.
+            FixedClock writeClock(test::TestMoment + 3600);
+            CartesianOutput written{later.Path()};
+            WriteCartesianReport(result, *record, request,
+                                 {nullptr, nullptr, &writeClock, &written});
+            EXPECT_EQ(written.Report.filename(), output.Report.filename());
+            EXPECT_EQ(later.Files(), ran.Files());
+            for (const std::string& file : ran.Files())
+                EXPECT_EQ(test::ReadAll(later / file), test::ReadAll(ran / file)) << file;
+        }
+    }
+    const CartesianRequest three = Cases()[1].request;
+    std::shared_ptr<const ReportRecord> record;
+    RunControl run;
+    run.KeepRecord = &record;
+    const CartesianResult result = RunCartesianTest(three, run);
+    test::TempFolder folder;
+    CartesianOutput output{folder.Path()};
+    for (const auto ask : {&CartesianRequest::DetailFiles, &CartesianRequest::FlowRecord}) {
+        CartesianRequest request = three;
+        request.*ask = true;
+        EXPECT_THROW(
+            WriteCartesianReport(result, *record, request, {nullptr, nullptr, nullptr, &output}),
+            RunStopped);
+    }
+    EXPECT_THROW(WriteCartesianReport(result, *record, three, {}), RunStopped);
+    EXPECT_TRUE(folder.Files().empty());
+}
+
 // Events come in the order of the pairs, a stop ends the call with nothing written, and requests
 // the test cannot take are refused with what is wrong.
 TEST(RunCartesianTest, EventsStopAndRefusals) {

@@ -21,10 +21,14 @@ test_that("a named list gives what the long data frame gives", {
 })
 
 test_that("write_report writes the desktop's report and tables, byte for byte", {
-  result <- cartesian_test(examples_long())
+  # The report's times are the test's own.
+  result <- with_fixed_clock(cartesian_test(examples_long()))
   dir <- tempfile("report")
   dir.create(dir)
-  files <- with_fixed_clock(write_report(result, dir, csv = TRUE))
+  runs <- vortel:::tests_run()
+  files <- write_report(result, dir, csv = TRUE)
+  # Written from the result: the test did not run again.
+  expect_identical(vortel:::tests_run(), runs)
   stem <- sub("\\.txt$", "", golden_report_name)
   expect_identical(basename(files), c(golden_report_name, paste(stem, "pairs.csv"),
                                       paste(stem, "treatments.csv")))
@@ -37,6 +41,16 @@ test_that("write_report writes the desktop's report and tables, byte for byte", 
   coded <- with_fixed_clock(write_report(result, dir, code = "K"))
   expect_match(basename(coded), "-r_K [0-9]+\\.txt$")
   expect_identical(read_bytes(files[[1]]), read_bytes(extdata("examples-report.txt")))
+  # A result restored from a saved session has lost the core's part: the test runs again, and
+  # the report is the same.
+  saved <- tempfile(fileext = ".rds")
+  saveRDS(result, saved)
+  again <- tempfile("again")
+  dir.create(again)
+  restored <- with_fixed_clock(write_report(readRDS(saved), again, csv = TRUE))
+  expect_identical(vortel:::tests_run(), runs + 1)
+  for (k in seq_along(files))
+    expect_identical(read_bytes(restored[[k]]), read_bytes(files[[k]]), label = basename(files[[k]]))
 })
 
 test_that("print shows the letters and the summary; plot draws both figures", {
