@@ -31,7 +31,7 @@ const big = folder('big'),
     huge = folder('huge');
 const sets = [
     // label, files, runs, target (page against the native command or an absolute bound)
-    ['5 x B = 2000', examples, 5, { seconds: 0.5 }],
+    ['5 x B = 2000', examples, 5, { seconds: 0.15 }],
     [
         '5 x B = 100,000',
         [0, 1, 2, 3, 4].map((i) =>
@@ -46,7 +46,7 @@ const sets = [
             treatmentFile(twenty, `S${i + 1}`, 0.2 + 0.001 * i, 0.005, 2000, i + 31),
         ),
         3,
-        { timesNative: 2 },
+        { seconds: 1 },
     ],
     [
         '5 x B = 1,000,000',
