@@ -34,9 +34,6 @@ QMap<QString, QByteArray> FolderContents(const QString& folder) {
 
 }  // namespace
 
-// Longer than any stop or wait of the window's thread takes but a hang's (ms).
-constexpr qint64 HangBound = 10000;
-
 // How the user stops the test.
 enum Way { Button, Escape, Close };
 
@@ -134,10 +131,9 @@ private slots:
         QVERIFY(stopShown);
         QVERIFY(!stop->isVisible());
         // The timer went on firing through the comparisons (the stop itself came from a tick
-        // after the first). How fast the stop is, bench_WindowStopLatencyBench measures; here
-        // only a hang fails.
+        // after the first). How fast the stop is, bench_WindowStopLatencyBench measures; a hang
+        // is ctest's time-out to catch.
         QVERIFY2(comparingTicks >= 2, qPrintable(QString::number(comparingTicks)));
-        QVERIFY2(latency < HangBound, qPrintable(QString::number(latency)));
         QVERIFY(w.Program().LastStopped());
         auto* message = w.Results().findChild<QLabel*>("ResultMessage");
         QVERIFY(message && (way == Close || message->isVisible()));
@@ -207,9 +203,8 @@ private slots:
 
         QCOMPARE(script.Unexpected(), QStringList());
         QVERIFY2(latency >= 0, "the test ended before it was stopped");
-        // Only a hang fails here: the latency is the benchmark's to measure.
-        QVERIFY2(latency < HangBound, qPrintable(QString::number(latency)));
-        QVERIFY2(longestGap < HangBound, qPrintable(QString::number(longestGap)));
+        // The latency and the gaps between ticks are the benchmark's to measure; here the stop
+        // must land, and leave nothing behind.
         QVERIFY(w.Program().LastStopped());
         QCOMPARE(FolderContents(m_large.path()), before);
         // Stopped, the window shows nothing of the test but the message, and its commands are
